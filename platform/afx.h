@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "base/resource_table.h"
 #include "base/module.h"
+#include "base/handle.h"
 #if __has_include("base/object.h")
 #include "base/object.h"
 #endif
