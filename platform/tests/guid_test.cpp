@@ -1,19 +1,35 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
+#include <cstring>
 #include <set>
 #include <string>
 
 #include "afx.h"
 
+namespace {
+
+// "{XXXXXXXX-XXXX-4XXX-[89AB]XXX-XXXXXXXXXXXX}" in upper-case hex.
+bool IsVersion4Text(const std::string& t) {
+  if (t.size() != 38 || t.front() != '{' || t.back() != '}') return false;
+  for (size_t i = 1; i < 37; ++i) {
+    bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+    if (dash != (t[i] == '-')) return false;
+    if (!dash && !std::isxdigit((unsigned char)t[i])) return false;
+    if (!dash && t[i] >= 'a' && t[i] <= 'f') return false;
+  }
+  return t[15] == '4' && std::strchr("89AB", t[20]) != nullptr;
+}
+
+}  // namespace
+
 TEST(GuidTest, CreatedGuidsAreRandomVersion4) {
   std::set<std::string> seen;
-  std::regex form("\\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\\}");
   for (int i = 0; i < 200; ++i) {
     GUID g;
     ASSERT_EQ(CoCreateGuid(&g), S_OK);
     std::string text = ko::GuidToString(g).str();
-    EXPECT_TRUE(std::regex_match(text, form)) << text;
+    EXPECT_TRUE(IsVersion4Text(text)) << text;
     seen.insert(text);
   }
   EXPECT_EQ(seen.size(), 200u);
