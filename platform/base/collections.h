@@ -193,28 +193,28 @@ class CArray : public CObject {
 };
 
 class CStringArray : public CArray<CString, const CString&> {
-  DECLARE_DYNAMIC(CStringArray)
+  DECLARE_DYNCREATE(CStringArray)
  public:
   using CArray::Add;
   INT_PTR Add(LPCSTR newElement) { return CArray::Add(CString(newElement)); }
 };
 class CUIntArray : public CArray<UINT, UINT> {
-  DECLARE_DYNAMIC(CUIntArray)
+  DECLARE_DYNCREATE(CUIntArray)
 };
 class CDWordArray : public CArray<DWORD, DWORD> {
-  DECLARE_DYNAMIC(CDWordArray)
+  DECLARE_DYNCREATE(CDWordArray)
 };
 class CWordArray : public CArray<WORD, WORD> {
-  DECLARE_DYNAMIC(CWordArray)
+  DECLARE_DYNCREATE(CWordArray)
 };
 class CByteArray : public CArray<BYTE, BYTE> {
-  DECLARE_DYNAMIC(CByteArray)
+  DECLARE_DYNCREATE(CByteArray)
 };
 class CPtrArray : public CArray<void*, void*> {
-  DECLARE_DYNAMIC(CPtrArray)
+  DECLARE_DYNCREATE(CPtrArray)
 };
 class CObArray : public CArray<CObject*, CObject*> {
-  DECLARE_DYNAMIC(CObArray)
+  DECLARE_DYNCREATE(CObArray)
 };
 
 template <class BASE_CLASS, class TYPE>
@@ -424,7 +424,7 @@ class CList : public CObject {
 };
 
 class CStringList : public CList<CString, const CString&> {
-  DECLARE_DYNAMIC(CStringList)
+  DECLARE_DYNCREATE(CStringList)
  public:
   using CList::AddHead;
   using CList::AddTail;
@@ -436,10 +436,10 @@ class CStringList : public CList<CString, const CString&> {
   }
 };
 class CPtrList : public CList<void*, void*> {
-  DECLARE_DYNAMIC(CPtrList)
+  DECLARE_DYNCREATE(CPtrList)
 };
 class CObList : public CList<CObject*, CObject*> {
-  DECLARE_DYNAMIC(CObList)
+  DECLARE_DYNCREATE(CObList)
 };
 
 template <class BASE_CLASS, class TYPE>
@@ -585,7 +585,7 @@ class CMap : public CObject {
 };
 
 class CMapStringToString : public CMap<CString, LPCSTR, CString, LPCSTR> {
-  DECLARE_DYNAMIC(CMapStringToString)
+  DECLARE_DYNCREATE(CMapStringToString)
  public:
   // The map's own copy of the key, or FALSE.
   BOOL LookupKey(LPCSTR key, LPCSTR& rKey) const {
@@ -596,7 +596,7 @@ class CMapStringToString : public CMap<CString, LPCSTR, CString, LPCSTR> {
   }
 };
 class CMapStringToPtr : public CMap<CString, LPCSTR, void*, void*> {
-  DECLARE_DYNAMIC(CMapStringToPtr)
+  DECLARE_DYNCREATE(CMapStringToPtr)
  public:
   BOOL LookupKey(LPCSTR key, LPCSTR& rKey) const {
     const CPair* p = PLookup(key);
@@ -606,22 +606,22 @@ class CMapStringToPtr : public CMap<CString, LPCSTR, void*, void*> {
   }
 };
 class CMapStringToOb : public CMap<CString, LPCSTR, CObject*, CObject*> {
-  DECLARE_DYNAMIC(CMapStringToOb)
+  DECLARE_DYNCREATE(CMapStringToOb)
 };
 class CMapPtrToPtr : public CMap<void*, void*, void*, void*> {
-  DECLARE_DYNAMIC(CMapPtrToPtr)
+  DECLARE_DYNCREATE(CMapPtrToPtr)
 };
 class CMapPtrToWord : public CMap<void*, void*, WORD, WORD> {
-  DECLARE_DYNAMIC(CMapPtrToWord)
+  DECLARE_DYNCREATE(CMapPtrToWord)
 };
 class CMapWordToPtr : public CMap<WORD, WORD, void*, void*> {
-  DECLARE_DYNAMIC(CMapWordToPtr)
+  DECLARE_DYNCREATE(CMapWordToPtr)
 };
 class CMapWordToOb : public CMap<WORD, WORD, CObject*, CObject*> {
-  DECLARE_DYNAMIC(CMapWordToOb)
+  DECLARE_DYNCREATE(CMapWordToOb)
 };
 class CMapStringToWord : public CMap<CString, LPCSTR, WORD, WORD> {
-  DECLARE_DYNAMIC(CMapStringToWord)
+  DECLARE_DYNCREATE(CMapStringToWord)
 };
 
 template <class BASE_CLASS, class KEY, class VALUE>
