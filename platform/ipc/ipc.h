@@ -1,0 +1,5 @@
+// Inter-process links: named pipes, and messages to windows of other
+// processes of the same user.
+#pragma once
+
+#include "ipc/pipe.h"
