@@ -3,3 +3,4 @@
 #pragma once
 
 #include "ipc/pipe.h"
+#include "ipc/atoms.h"

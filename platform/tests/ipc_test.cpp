@@ -325,3 +325,30 @@ TEST(PipeTest, NamesInstancesAndAccess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SessionAtomTest, IdsAgreeBetweenProcesses) {
+  const std::string mine = "KoTestMessage_" + std::to_string(getpid());
+  const UINT id = ko::SessionAtom(mine);
+  ASSERT_GE(id, 0xC000u);
+  EXPECT_EQ(ko::SessionAtom(mine), id);
+  {
+    Peer peer("atom", mine);
+    EXPECT_EQ(UINT(std::stoul(peer.Line(), nullptr, 16)), id);
+    EXPECT_EQ(peer.Wait(), 0);
+  }
+  // A name the other process registers first gets the same id here.
+  const std::string theirs = "kotestfromthepeer_" + std::to_string(getpid());
+  Peer peer("atom", theirs);
+  const UINT fromPeer = UINT(std::stoul(peer.Line(), nullptr, 16));
+  EXPECT_EQ(peer.Wait(), 0);
+  EXPECT_EQ(ko::SessionAtom("KoTestFromThePeer_" + std::to_string(getpid())), fromPeer);
+  EXPECT_EQ(ko::SessionAtomName(fromPeer), theirs);
+
+  EXPECT_EQ(ko::SessionAtom(""), 0u);
+  EXPECT_EQ(ko::SessionAtom("two\nlines"), 0u);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 //                                answers "got <size> <sum>"
 //   test_peer pipe-server NAME   serves NAME: prints "ready", takes one
 //                                message and answers with "echo:" and it
+//   test_peer atom NAME          prints the session id of NAME in hex
 // Message bytes: byte i of a message of n bytes is 'A' + (i * 7 + n) % 26.
 #include <cstdio>
 #include <string>
@@ -78,5 +79,9 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   if (mode == "pipe-client") return PipeClient(argv[2]);
   if (mode == "pipe-server") return PipeServer(argv[2]);
+  if (mode == "atom") {
+    std::printf("%X\n", ko::SessionAtom(argv[2]));
+    return 0;
+  }
   return 2;
 }
