@@ -32,6 +32,7 @@ class ThreadObject : public KernelObject {
   bool started = false;   // the thread runs and tid is known
   bool finished = false;  // returned, exited or terminated
   bool terminated = false;
+  bool running = false;  // the body has begun
   bool foreign = false;  // a thread not started here
   DWORD exitCode = STILL_ACTIVE;
   LONG suspendCount = 0;
@@ -130,6 +131,7 @@ void* thread_main(void* arg) {
     g_suspendCv.notify_all();
     while (self->suspendCount > 0 && !self->terminated) g_suspendCv.wait(lock);
     run = !self->terminated;
+    self->running = run;
   }
   std::function<DWORD()> body = std::move(self->body);
   ThreadEnd end{*self};
@@ -279,15 +281,19 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
     if (obj->finished) return TRUE;
   }
   if (tid == ko::CurrentThreadId()) ExitThread(exitCode);
+  bool running;
   {
     std::lock_guard<std::mutex> lock(ko::WaitLock());
     obj->terminated = true;
     obj->exitCode = exitCode;
     obj->finished = true;
+    running = obj->running || obj->foreign;
     ko::NotifyWaiters();
     ko::g_suspendCv.notify_all();
   }
-  std::fprintf(stderr,
+  // A thread that has not begun never will; one that runs cannot be stopped.
+  if (running)
+    std::fprintf(stderr,
                "ko: TerminateThread: thread %u cannot be stopped; marked ended with exit code %u, left running "
                "detached\n",
                unsigned(tid), unsigned(exitCode));

@@ -20,7 +20,8 @@
 //
 // TerminateThread cannot stop a thread here: the thread is marked ended with
 // the given exit code (its handle becomes signalled), a line is written to
-// stderr, and the thread runs on, detached, until it returns by itself.
+// stderr, and the thread runs on, detached, until it returns by itself. A
+// thread terminated before it began (created suspended) never runs.
 #pragma once
 
 #include <cstdint>
