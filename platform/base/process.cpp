@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -115,6 +116,30 @@ void watch_other(std::shared_ptr<ProcessObject> p) {
   }).detach();
 }
 
+// Live process objects by id, so that every handle to one process shares
+// one object (and one exit code).
+std::mutex g_pidMutex;
+std::map<pid_t, std::weak_ptr<ProcessObject>> g_byPid;
+
+void remember(const std::shared_ptr<ProcessObject>& p) {
+  std::lock_guard<std::mutex> lock(g_pidMutex);
+  for (auto it = g_byPid.begin(); it != g_byPid.end();) {
+    it = it->second.expired() ? g_byPid.erase(it) : std::next(it);
+  }
+  g_byPid[p->pid] = p;
+}
+
+// The object of a running process this one already knows.
+std::shared_ptr<ProcessObject> known(pid_t pid) {
+  std::lock_guard<std::mutex> lock(g_pidMutex);
+  auto it = g_byPid.find(pid);
+  if (it == g_byPid.end()) return nullptr;
+  auto p = it->second.lock();
+  if (!p) return nullptr;
+  std::lock_guard<std::mutex> wait(WaitLock());
+  return p->exited ? nullptr : p;
+}
+
 std::shared_ptr<ProcessObject> resolve(HANDLE h) {
   auto p = LookupHandleAs<ProcessObject>(h);
   if (!p) SetLastError(ERROR_INVALID_HANDLE);
@@ -181,9 +206,8 @@ std::string find_program(const std::string& name) {
   std::string native = NativeSeparators(name);
   std::vector<std::string> candidates;
   auto add = [&](const std::string& p) {
-    std::string host = HostPath(p);
-    candidates.push_back(host);
-    if (ends_with_exe(host)) candidates.push_back(host.substr(0, host.size() - 4));
+    candidates.push_back(HostPath(p));
+    if (ends_with_exe(p)) candidates.push_back(HostPath(p.substr(0, p.size() - 4)));
   };
   if (native.find('/') != std::string::npos) {
     add(native);
@@ -280,6 +304,7 @@ std::shared_ptr<ProcessObject> spawn(const std::vector<std::string>& argv, const
     return nullptr;
   }
   auto p = std::make_shared<ProcessObject>(pid);
+  remember(p);
   watch_child(p);
   return p;
 }
@@ -494,11 +519,13 @@ HANDLE OpenProcess(DWORD, BOOL, DWORD processId) {
     SetLastError(errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  if (auto p = ko::known(pid_t(processId))) return ko::RegisterHandle(p);
   auto p = std::make_shared<ko::ProcessObject>(pid_t(processId));
   if (processId == DWORD(::getpid())) {
     std::lock_guard<std::mutex> lock(ko::g_priorityMutex);
     p->priorityClass = ko::g_priorityClass;
   } else {
+    ko::remember(p);
     ko::watch_other(p);
   }
   return ko::RegisterHandle(p);
