@@ -95,7 +95,6 @@ bool ReadMenuLevel(Reader& r, std::vector<MenuTemplateItem>& items, int depth) {
     }
     items.push_back(std::move(m));
     if (flags & 0x80) return true;
-    if (depth == 0 && r.left() == 0) return true;
   }
 }
 
@@ -209,7 +208,7 @@ bool DecodeMenuTemplate(const void* data, size_t size, MenuTemplate* out) {
   if (!r.ok || offset < 4 || offset > r.left()) return false;
   m.helpId = r.u32();
   r.p += offset - 4;
-  if (r.left() && !ReadMenuLevel(r, m.items, 0)) return false;
+  if (!ReadMenuLevel(r, m.items, 0)) return false;
   if (!r.ok) return false;
   if (out) *out = std::move(m);
   return true;
@@ -250,7 +249,7 @@ bool DecodeDlgInit(const void* data, size_t size, std::vector<DlgInitEntry>* out
 bool DecodeAccelerators(const void* data, size_t size, std::vector<ACCEL>* out) {
   Reader r(data, size);
   std::vector<ACCEL> entries;
-  for (;;) {
+  while (size) {  // an empty ACCELERATORS block compiles to no bytes
     uint32_t flags = r.u16();
     ACCEL a;
     a.fVirt = BYTE(flags & 0x7F);

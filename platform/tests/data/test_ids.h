@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#ifndef IDC_STATIC
 #define IDC_STATIC (-1)
+#endif
 
 #define IDS_BLOCK0_LAST 15
 #define IDS_BLOCK1_FIRST 16

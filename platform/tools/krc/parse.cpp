@@ -348,7 +348,7 @@ class Parser {
     } else if (kw == "MENU" || kw == "MENUEX") {
       ++p_;
       r.typeId = RT_MENU;
-      r.data = Menu(kw == "MENUEX");
+      r.data = Menu(kw == "MENUEX", r.loc);
     } else if (kw == "ACCELERATORS") {
       ++p_;
       r.typeId = RT_ACCELERATOR;
@@ -736,12 +736,13 @@ class Parser {
     }
   }
 
-  std::string Menu(bool ex) {
+  std::string Menu(bool ex, const Loc& at) {
     SkipMemoryFlags();
     uint32_t helpId = 0;
     while (CommonOption()) {
     }
     std::vector<MenuItem> items = MenuItems(ex);
+    if (items.empty()) throw Error(at, "empty MENU");
     Buf b;
     b.u16(1);  // version
     b.u16(4);  // offset to the items
