@@ -677,6 +677,47 @@ TEST_F(KrcTest, DepfileNamesEveryFileRead) {
   EXPECT_NE(source.find("KoResourceTable"), std::string::npos);
 }
 
+TEST_F(KrcTest, AcceptsTheShapeOfEditorWrittenScripts) {
+  Write("ids.h",
+        "#define IDD_ABOUTBOX 100\n#define IDR_MAINFRAME 128\n#define IDC_STATIC -1\n#define IDOK 1\n"
+        "#define WS_POPUP 0x80000000L\n#define WS_CAPTION 0x00C00000L\n#define DS_SETFONT 0x40\n");
+  Write("app.ico", std::string("\0\0\1\0\0\0", 6));
+  Write("app.rc",
+        "// Microsoft Visual C++ generated resource script.\n"
+        "#include \"ids.h\"\n"
+        "#define APSTUDIO_READONLY_SYMBOLS\n"
+        "#undef APSTUDIO_READONLY_SYMBOLS\n"
+        "#if !defined(AFX_RESOURCE_DLL) || defined(AFX_TARG_CHT)\n"
+        "LANGUAGE LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL\n"
+        "#pragma code_page(65001)\n"
+        "#ifdef APSTUDIO_INVOKED\n"
+        "1 TEXTINCLUDE\nBEGIN\n    \"ids.h\\0\"\nEND\n"
+        "#endif    // APSTUDIO_INVOKED\n"
+        "IDR_MAINFRAME           ICON                    \"app.ico\"\n"
+        "IDD_ABOUTBOX DIALOGEX 0, 0, 170, 62\n"
+        "STYLE DS_SETFONT | WS_POPUP | WS_CAPTION\n"
+        "CAPTION \"關於\"\n"
+        "FONT 9, \"新細明體\", 0, 0, 0x0\n"
+        "BEGIN\n"
+        "    ICON            IDR_MAINFRAME,IDC_STATIC,14,14,21,20\n"
+        "    DEFPUSHBUTTON   \"確定\",IDOK,113,41,50,14,WS_GROUP\n"
+        "END\n"
+        "IDD_ABOUTBOX AFX_DIALOG_LAYOUT\nBEGIN\n    0\nEND\n"
+        "#endif\n");
+  KrcRun run = RunKrc({"-I", dir_.string(), "-o", (dir_ / "app_rc.cpp").string(), (dir_ / "app.rc").string()});
+  // WS_GROUP is not defined by ids.h: the error names the control's line.
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.stderrText.find("app.rc:21: error: undefined symbol 'WS_GROUP'"), std::string::npos) << run.stderrText;
+
+  run = RunKrc({"-D", "WS_GROUP=0x00020000L", "-o", (dir_ / "app_rc.cpp").string(), (dir_ / "app.rc").string()});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  std::string source = ReadFileBytes(dir_ / "app_rc.cpp");
+  for (const char* entry : {"{5u, nullptr, 100u, nullptr,", "{14u, nullptr, 128u, nullptr,",
+                            "{0u, \"AFX_DIALOG_LAYOUT\", 100u, nullptr,"})
+    EXPECT_NE(source.find(entry), std::string::npos) << entry;
+  EXPECT_EQ(source.find("TEXTINCLUDE"), std::string::npos);
+}
+
 TEST_F(KrcTest, UsageErrorsExitWithoutOutput) {
   EXPECT_EQ(RunKrc({}).status, 2);
   EXPECT_EQ(RunKrc({"-o"}).status, 2);

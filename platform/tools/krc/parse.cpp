@@ -289,12 +289,18 @@ class Parser {
       if (!any) return;
     }
   }
+  // LANGUAGE's two values are not used, so names such as LANG_CHINESE need no header.
+  void Language() {
+    for (int i = 0; i < 2; ++i) {
+      if (i) Expect(",");
+      if (Peek() && Peek()->kind == Tok::Ident) ++p_;
+      else Expr();
+    }
+  }
   // LANGUAGE, CHARACTERISTICS and VERSION: accepted, not stored.
   bool CommonOption() {
     if (AcceptKw("LANGUAGE")) {
-      Expr();
-      Expect(",");
-      Expr();
+      Language();
       return true;
     }
     if (AcceptKw("CHARACTERISTICS") || AcceptKw("VERSION")) {
@@ -318,9 +324,7 @@ class Parser {
   // ---- statements
   void Statement() {
     if (AcceptKw("LANGUAGE")) {
-      Expr();
-      Expect(",");
-      Expr();
+      Language();
       return;
     }
     if (AcceptKw("CHARACTERISTICS") || AcceptKw("VERSION")) {
