@@ -107,7 +107,6 @@
 #define ERROR_CANTWRITE 1013L
 #endif
 
-struct SECURITY_ATTRIBUTES;
 typedef FILETIME* PFILETIME;
 
 LSTATUS RegCreateKeyEx(HKEY hKey, LPCTSTR lpSubKey, DWORD Reserved, LPTSTR lpClass, DWORD dwOptions, REGSAM samDesired,
