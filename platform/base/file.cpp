@@ -673,7 +673,8 @@ HANDLE CreateFile(LPCTSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, 
     return INVALID_HANDLE_VALUE;
   }
   if (existed && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == TRUNCATE_EXISTING)) {
-    if (::ftruncate(fd, 0) != 0) {
+    // A reader made with CREATE_ALWAYS truncates through the name.
+    if (::ftruncate(fd, 0) != 0 && ::truncate(path.c_str(), 0) != 0) {
       ko::SetLastErrorFromErrno(errno);
       return INVALID_HANDLE_VALUE;
     }

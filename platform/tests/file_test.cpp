@@ -421,6 +421,13 @@ TEST_F(FileTest, CreateFileDispositions) {
   EXPECT_STREQ(buf, "abcde");
   CloseHandle(h);
 
+  // CREATE_ALWAYS truncates for a reader too.
+  h = CreateFile(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(GetFileSize(h, nullptr), 0u);
+  CloseHandle(h);
+
   h = CreateFile(Win("gone.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(fs::exists(dir / "gone.tmp"));
