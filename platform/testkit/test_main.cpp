@@ -24,10 +24,14 @@ class KoTestEnvironment : public ::testing::Environment {
     if (char* dir = mkdtemp(tmpl.data())) {
       m_home = dir;
       setenv("KO_HOME", dir, 1);
-      // Named mutexes and pipes live in the runtime folder: keep each test
-      // process's own, so test executables run in parallel do not meet.
+      // Named mutexes and pipes live in the runtime folder: each test
+      // executable gets its own, so executables run in parallel do not meet;
+      // processes a test starts keep their parent's.
       std::string run = m_home + "/run";
-      if (mkdir(run.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+      if (!getenv("KO_TEST_RUNTIME") && mkdir(run.c_str(), 0700) == 0) {
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        setenv("KO_TEST_RUNTIME", run.c_str(), 1);
+      }
     }
     kotest::InstallDefaultVirtualClock();
   }
