@@ -582,8 +582,11 @@ HANDLE OpenClient(const CreateFileRequest& req) {
   return RegisterHandle(std::make_shared<ClientEnd>(fd, req.access));
 }
 
+// Pipe names go to OpenClient. Registered at start-up and again by the
+// pipe calls, so a handler taken away meanwhile comes back.
+void RegisterPipeNames() { RegisterCreateFileHandler("\\\\.\\pipe\\", OpenClient); }
 const bool g_registered = [] {
-  RegisterCreateFileHandler("\\\\.\\pipe\\", OpenClient);
+  RegisterPipeNames();
   return true;
 }();
 
@@ -638,6 +641,7 @@ using namespace ko;
 HANDLE CreateNamedPipeA(LPCSTR name, DWORD openMode, DWORD pipeMode, DWORD maxInstances, DWORD outBufferSize,
                         DWORD inBufferSize, DWORD, LPSECURITY_ATTRIBUTES) {
   (void)g_registered;
+  RegisterPipeNames();
   std::string pipeName;
   const DWORD access = openMode & PIPE_ACCESS_DUPLEX;
   if (!name || !PipeNameOf(name, pipeName) || access == 0 || maxInstances == 0 ||
@@ -698,6 +702,7 @@ BOOL DisconnectNamedPipe(HANDLE pipe) {
 }
 
 BOOL WaitNamedPipeA(LPCSTR name, DWORD) {
+  RegisterPipeNames();
   std::string pipeName;
   if (!name || !PipeNameOf(name, pipeName)) {
     SetLastError(ERROR_INVALID_PARAMETER);
