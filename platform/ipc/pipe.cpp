@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/paths.h"
+#include "base/thread.h"
 
 namespace ko {
 namespace {
@@ -104,9 +105,10 @@ struct BlockedScope {
   BlockedScope() {
     std::lock_guard<std::mutex> lock(g_cancelMutex);
     ThreadCancel& t = g_cancel[CurrentThreadId()];
-    t.blocked = true;
+    if (t.fd < 0) t.fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     uint64_t v;
-    if (t.fd >= 0) (void)!read(t.fd, &v, sizeof v);  // forget an old request
+    (void)!read(t.fd, &v, sizeof v);  // forget an old request
+    t.blocked = true;
   }
   ~BlockedScope() {
     std::lock_guard<std::mutex> lock(g_cancelMutex);
@@ -609,7 +611,7 @@ std::shared_ptr<Listener> NewListener(const std::string& key, const std::string&
     return nullptr;
   }
   unlink(path.c_str());  // left behind by a process that ended
-  l->fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  l->fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);  // accept never blocks
   sockaddr_un a = AddressOf(path);
   if (l->fd < 0 || bind(l->fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
       listen(l->fd, int(std::min<DWORD>(maxInstances, 128))) != 0) {
@@ -757,5 +759,17 @@ BOOL GetNamedPipeInfo(HANDLE pipe, LPDWORD flags, LPDWORD outBufferSize, LPDWORD
     if (inBufferSize) *inBufferSize = 0;
     if (maxInstances) *maxInstances = PIPE_UNLIMITED_INSTANCES;
   }
+  return TRUE;
+}
+
+BOOL CancelSynchronousIo(HANDLE thread) {
+  const DWORD tid = GetThreadId(thread);
+  std::lock_guard<std::mutex> lock(g_cancelMutex);
+  auto it = g_cancel.find(tid);
+  if (tid == 0 || it == g_cancel.end() || !it->second.blocked) {
+    SetLastError(ERROR_NOT_FOUND);
+    return FALSE;
+  }
+  Signal(it->second.fd);
   return TRUE;
 }

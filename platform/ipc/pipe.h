@@ -24,8 +24,8 @@
 //    (ERROR_ACCESS_DENIED); a socket left behind by a process that ended is
 //    replaced.
 //  - Blocking calls (ConnectNamedPipe, ReadFile) end with
-//    ERROR_OPERATION_ABORTED when another thread closes the handle; ReadFile
-//    ends with
+//    ERROR_OPERATION_ABORTED when another thread closes the handle or calls
+//    CancelSynchronousIo on the blocked thread; ReadFile ends with
 //    ERROR_PIPE_NOT_CONNECTED when the server end is disconnected meanwhile.
 //  - Overlapped I/O is not offered (FILE_FLAG_OVERLAPPED gives
 //    ERROR_NOT_SUPPORTED).
@@ -82,6 +82,10 @@ BOOL PeekNamedPipe(HANDLE pipe, LPVOID buffer, DWORD size, LPDWORD read, LPDWORD
                    LPDWORD leftThisMessage);
 BOOL GetNamedPipeInfo(HANDLE pipe, LPDWORD flags, LPDWORD outBufferSize, LPDWORD inBufferSize,
                       LPDWORD maxInstances);
+// Ends the pipe call (ConnectNamedPipe, ReadFile) that the thread is blocked
+// in, with ERROR_OPERATION_ABORTED. FALSE with ERROR_NOT_FOUND when it is
+// not blocked in one.
+BOOL CancelSynchronousIo(HANDLE thread);
 
 #define CreateNamedPipe CreateNamedPipeA
 #define WaitNamedPipe WaitNamedPipeA

@@ -352,3 +352,38 @@ TEST(SessionAtomTest, IdsAgreeBetweenProcesses) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BlockedConnect {
+  HANDLE server;
+  DWORD error = 0;
+  BOOL result = TRUE;
+};
+
+DWORD WINAPI ConnectThread(LPVOID p) {
+  auto* b = static_cast<BlockedConnect*>(p);
+  b->result = ConnectNamedPipe(b->server, nullptr);
+  b->error = GetLastError();
+  return 0;
+}
+
+TEST(PipeTest, CancelSynchronousIoEndsABlockedConnect) {
+  const std::string name = PipeName("cancel");
+  BlockedConnect b{NewServer(name)};
+  HANDLE thread = CreateThread(nullptr, 0, ConnectThread, &b, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  // Until the thread is in the call there is nothing to cancel.
+  while (!CancelSynchronousIo(thread)) {
+    ASSERT_EQ(GetLastError(), DWORD(ERROR_NOT_FOUND));
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  EXPECT_FALSE(b.result);
+  EXPECT_EQ(b.error, DWORD(ERROR_OPERATION_ABORTED));
+  EXPECT_FALSE(CancelSynchronousIo(thread));
+  CloseHandle(thread);
+  CloseHandle(b.server);
+}
+
+}  // namespace
