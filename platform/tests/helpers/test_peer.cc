@@ -5,8 +5,15 @@
 //   test_peer pipe-server NAME   serves NAME: prints "ready", takes one
 //                                message and answers with "echo:" and it
 //   test_peer atom NAME          prints the session id of NAME in hex
+//   test_peer wait               waits until it is ended
+// With KO_PEER_RECORD set, whatever the arguments, the peer appends them to
+// that file (one a line, then "--") and ends: it then stands in for a
+// program another one starts.
 // Message bytes: byte i of a message of n bytes is 'A' + (i * 7 + n) % 26.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "afx.h"
@@ -75,6 +82,17 @@ int PipeServer(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* record = std::getenv("KO_PEER_RECORD")) {
+    FILE* f = std::fopen(record, "a");
+    if (!f) return 3;
+    for (int i = 1; i < argc; ++i) std::fprintf(f, "%s\n", argv[i]);
+    std::fprintf(f, "--\n");
+    std::fclose(f);
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "wait") {
+    for (;;) pause();
+  }
   if (argc < 3) return 2;
   const std::string mode = argv[1];
   if (mode == "pipe-client") return PipeClient(argv[2]);
