@@ -21,7 +21,10 @@ class KOLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_clock = kotest::InstallDefaultVirtualClock();
-    m_dir = (kotest::KoHome() / "Log" / ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+    static int run = 0;
+    m_dir = (kotest::KoHome() / ("Log" + std::to_string(++run)) /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name())
+                .string();
     fs::create_directories(m_dir);
     KOLogInit(m_dir.c_str(), 15, 255, 1, 0, 7, 200, FALSE);
   }

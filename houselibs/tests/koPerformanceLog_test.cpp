@@ -9,10 +9,12 @@
 
 TEST(koPerformanceLog, WritesOnlyWhileSwitchedOnIntoItsOwnDailyFile) {
   kotest::InstallDefaultVirtualClock();
-  std::string dir = (kotest::KoHome() / "PerfLOG").string();
+  static int run = 0;
+  std::string dir = (kotest::KoHome() / ("PerfLOG" + std::to_string(++run))).string();
   std::string file = dir + "/Performance20261217.log";
   KOLogInit(dir.c_str(), 15, 255, 1, 0, 7, 200, FALSE);
 
+  performancelog::SetLog("");
   performancelog::SetEnable(TRUE, 10000);
   EXPECT_FALSE(performancelog::IsLogPerformance()) << "no folder yet";
   performancelog::WriteLog("before the folder");
