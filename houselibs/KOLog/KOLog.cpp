@@ -20,6 +20,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "base/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -62,12 +63,6 @@ const char* TypeWord(int level) {
   if (level <= 32) return "warn";
   if (level <= 64) return "info";
   return "debug";
-}
-
-std::string JoinPath(const std::string& folder, const std::string& file) {
-  if (folder.empty()) return file;
-  if (folder.back() == '/') return folder + file;
-  return folder + "/" + file;
 }
 
 // Cipher --------------------------------------------------------------------
@@ -228,7 +223,7 @@ BOOL KOLogInit(const char* folder, int parts, DWORD mask, int encrypt, int threa
     lib.period = period >= 0 ? period : KOLogDefaultPeriodDays;
     lib.splitBytes = splitSize * KOLogSplitUnit;
     lib.clean = clean != FALSE;
-    if (folder && *folder) lib.folders.insert(folder);
+    if (folder && *folder) lib.folders.insert(ko::HostPath(folder));
     if (lib.clean) {
       SYSTEMTIME st;
       GetLocalTime(&st);
@@ -255,7 +250,7 @@ void KOLogFini() {
 
 bool KOLogReadLines(const char* path, std::vector<CString>& lines) {
   lines.clear();
-  std::ifstream f(path ? path : "", std::ios::binary);
+  std::ifstream f(ko::HostPath(path ? path : ""), std::ios::binary);
   if (!f) return false;
   std::string line;
   while (std::getline(f, line)) {
@@ -268,7 +263,7 @@ bool KOLogReadLines(const char* path, std::vector<CString>& lines) {
 
 void CKOLog::storage(const char* folder, const char* name, const char* prefix, BOOL daily, BOOL secure) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_folder = folder ? folder : "";
+  m_folder = folder && *folder ? CString(ko::HostPath(folder)) : CString();
   m_name = name ? name : "";
   m_prefix = prefix ? prefix : "";
   m_daily = daily != FALSE;
@@ -298,7 +293,7 @@ CString CKOLog::GetFilePath() const {
     snprintf(date, sizeof date, "%04u%02u%02u", st.wYear, st.wMonth, st.wDay);
     file += date;
   }
-  return CString(JoinPath(m_folder.str(), file + ".log"));
+  return CString(ko::JoinPath(m_folder.str(), file + ".log"));
 }
 
 void CKOLog::Write(const char* text) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/cp950.h"
+#include "base/paths.h"
 
 namespace PugiXMLHelper {
 
@@ -18,7 +19,7 @@ std::string Lower(std::string s) {
 }
 
 bool ReadAll(const char* path, std::string& bytes) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(ko::HostPath(path), std::ios::binary);
   if (!f) return false;
   std::ostringstream s;
   s << f.rdbuf();
@@ -27,7 +28,7 @@ bool ReadAll(const char* path, std::string& bytes) {
 }
 
 bool WriteAll(const char* path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  std::ofstream f(ko::HostPath(path), std::ios::binary | std::ios::trunc);
   if (!f) return false;
   f.write(bytes.data(), std::streamsize(bytes.size()));
   f.flush();

@@ -95,6 +95,11 @@ TEST_F(KOLogTest, ChannelsWriteDailyFilesOfLinesTheViewerReads) {
   EXPECT_EQ(Lines("WTrade20261217.log").at(0), "WT 10:00:00.000 info order sent");
   EXPECT_EQ(Lines("TS.log").at(0), "TS 10:00:00.000 info undated");
 
+  CKOLog win;  // Windows-style folder names work as well
+  win.storage((m_dir + "\\Sub\\").c_str(), "LMIDE", "Ko", TRUE, FALSE);
+  win(64).Write("in a sub-folder");
+  EXPECT_EQ(Lines("Sub/LMIDE20261217.log").size(), 1u);
+
   // The next day goes to the next file.
   m_clock->Advance(24 * 3600 * 1000);
   ko(64).Write("next day");

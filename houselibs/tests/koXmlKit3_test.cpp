@@ -125,7 +125,7 @@ TEST_F(KoXmlKit3Test, BuiltDocumentSavesWithIndentAndDeclaration) {
                        kBig5Name + "\">\n  <Item Check=\"1\" />\n</RelationWarrant>\n");
 
   CPugiXmlDocument back;
-  ASSERT_TRUE(back.LoadFile(Path("w.xml").c_str(), 256));
+  ASSERT_TRUE(back.LoadFile((m_dir.string() + "\\w.xml").c_str(), 256));
   EXPECT_EQ(back.GetVersion(), "1.0");
   EXPECT_EQ(back.SelectSingleNode("RelationWarrant").Attribute("Name").Value(), "台積電");
 }
