@@ -26,6 +26,9 @@
 #if __has_include("base/guid.h")
 #include "base/guid.h"
 #endif
+#if __has_include("base/memory.h")
+#include "base/memory.h"
+#endif
 #if __has_include("base/time.h")
 #include "base/time.h"
 #endif

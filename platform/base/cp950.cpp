@@ -47,32 +47,35 @@ const char* IconvName(UINT cp) {
 
 bool IsDoubleByteCodePage(UINT cp) { return cp == 950 || cp == 936; }
 
-// One iconv descriptor per thread and direction: iconv_t is not thread-safe.
+// One iconv descriptor per thread, code page and direction: iconv_t is not
+// thread-safe.
 class IconvCache {
  public:
   ~IconvCache() {
     for (auto& [key, cd] : m_cds) iconv_close(cd);
   }
-  iconv_t Get(const char* to, const char* from) {
-    std::string key = std::string(to) + "<" + from;
+  iconv_t Get(UINT cp, bool toUtf8) {
+    uint64_t key = (uint64_t(cp) << 1) | (toUtf8 ? 1 : 0);
     auto it = m_cds.find(key);
     if (it != m_cds.end()) {
       iconv(it->second, nullptr, nullptr, nullptr, nullptr);
       return it->second;
     }
-    iconv_t cd = iconv_open(to, from);
+    const char* name = IconvName(cp);
+    if (!name) return (iconv_t)-1;
+    iconv_t cd = toUtf8 ? iconv_open("UTF-8", name) : iconv_open(name, "UTF-8");
     if (cd == (iconv_t)-1) return cd;
     m_cds.emplace(key, cd);
     return cd;
   }
 
  private:
-  std::map<std::string, iconv_t> m_cds;
+  std::map<uint64_t, iconv_t> m_cds;
 };
 
-iconv_t Descriptor(const char* to, const char* from) {
+iconv_t Descriptor(UINT cp, bool toUtf8) {
   thread_local IconvCache cache;
-  return cache.Get(to, from);
+  return cache.Get(cp, toUtf8);
 }
 
 // Position of a Big5 code in the user-defined rows, which Windows maps to the
@@ -145,7 +148,7 @@ bool DecodeToUtf8(UINT cp, std::string_view in, std::string& out, ConvState& st)
   }
   const char* name = IconvName(cp);
   if (!name) return false;
-  iconv_t cd = Descriptor("UTF-8", name);
+  iconv_t cd = Descriptor(cp, true);
   if (cd == (iconv_t)-1) return false;
   out.reserve(in.size() * 3 / 2 + 8);
   size_t pos = 0;
@@ -205,7 +208,7 @@ bool EncodeFromUtf8(UINT cp, std::string_view in, std::string& out, std::string_
   }
   const char* name = IconvName(cp);
   if (!name) return false;
-  iconv_t cd = Descriptor(name, "UTF-8");
+  iconv_t cd = Descriptor(cp, false);
   if (cd == (iconv_t)-1) return false;
   out.reserve(in.size() + 8);
   size_t pos = 0;

@@ -123,6 +123,24 @@ TEST(ObjectTest, DowncastsCheckTheRuntimeClass) {
   ASSERT_KINDOF(CBox, t);
 }
 
+// What a program does to keep a class that only its name reaches.
+KO_REQUIRE_CLASS(CRoundBox)
+
+TEST(ObjectTest, PlatformClassesAreCreatableByName) {
+  const char* names[] = {"CStringArray", "CUIntArray", "CPtrArray", "CObArray", "CStringList",
+                         "CPtrList",     "CObList",    "CMapStringToString", "CMapStringToPtr", "CMapWordToPtr"};
+  for (const char* name : names) {
+    std::unique_ptr<CObject> obj(CRuntimeClass::CreateObject(name));
+    ASSERT_NE(obj, nullptr) << name;
+    EXPECT_STREQ(obj->GetRuntimeClass()->m_lpszClassName, name);
+  }
+  std::unique_ptr<CObject> arr(CRuntimeClass::CreateObject("CStringArray"));
+  auto* strings = DYNAMIC_DOWNCAST(CStringArray, arr.get());
+  ASSERT_NE(strings, nullptr);
+  strings->Add("x");
+  EXPECT_EQ(strings->GetSize(), 1);
+}
+
 TEST(ObjectTest, RegistrationEndsWithItsOwner) {
   static CRuntimeClass temp = {"CTempClass", 8, 0xFFFF, &CBox::CreateObject, RUNTIME_CLASS(CBox)};
   {
