@@ -192,6 +192,21 @@ int RHUtil_gfnReadHTMLWithPostData(const char* url, const HeaderList& headers, u
   return ReadText(url, headers, data, dataLen, true, timeoutMs, text);
 }
 
+int RHUtil_gfnSplit(const char* text, CStringArray& out, char separator, int flag) {
+  out.RemoveAll();
+  std::string s = text ? text : "";
+  if (s.empty()) return 0;
+  size_t start = 0;
+  while (true) {
+    size_t end = s.find(separator, start);
+    std::string piece = s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (flag == 0 || !piece.empty()) out.Add(CString(piece));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return int(out.GetSize());
+}
+
 int gfnTrimLeadingInvisibleChar(CString& text) {
   const std::string& s = text.str();
   size_t i = 0;

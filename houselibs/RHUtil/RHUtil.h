@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/collections.h"
 #include "base/cstring.h"
 #include "base/wintypes.h"
 
@@ -37,6 +38,13 @@ int RHUtil_gfnReadHTML(const char* url, const HeaderList& headers, CString& text
 // POST `dataLen` bytes of `data` to `url`; the reply as for RHUtil_gfnReadHTML.
 int RHUtil_gfnReadHTMLWithPostData(const char* url, const HeaderList& headers, unsigned long timeoutMs,
                                    const char* data, int dataLen, CString& text, int reserved1, int reserved2);
+
+// Splits `text` at every `separator` into `out` (emptied first), in order.
+// With `flag` 0 every piece is kept, empty ones included: a text without
+// separators gives one piece and every separator separates two ("[a[b"
+// gives "", "a", "b"). With any other flag empty pieces are dropped. An
+// empty text gives no piece. Returns the number of pieces.
+int RHUtil_gfnSplit(const char* text, CStringArray& out, char separator, int flag = 0);
 
 // Removes a leading byte-order mark and leading control characters and
 // blanks. Returns the number of bytes removed.
@@ -99,4 +107,5 @@ using RHUtil::gfnTrimLeadingInvisibleChar;
 using RHUtil::RHUtil_DetectWinInet;
 using RHUtil::RHUtil_gfnReadHTML;
 using RHUtil::RHUtil_gfnReadHTMLWithPostData;
+using RHUtil::RHUtil_gfnSplit;
 using RHUtil::RHUtil_IsUseWinInet;

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "koZipper2/koZipper2.h"
 
@@ -213,6 +214,24 @@ TEST_F(RHUtilTest, FetcherReadsRepliesHeadersAndStatus) {
   fetcher.EndRequest();
   fetcher.Fini();
   EXPECT_EQ(fetcher.ReadHTML(m_server.Url("/text").c_str(), &reply, &len, 7000, 0, 0, 0), RHUtil::RHUTIL_ERR_INIT);
+}
+
+TEST(RHUtil, SplitKeepsEmptyPiecesUnlessTheFlagIsSet) {
+  struct {
+    const char* text;
+    char sep;
+    int flag;
+    std::vector<const char*> pieces;
+  } cases[] = {
+      {"[a[b", '[', 0, {"", "a", "b"}}, {"a,,b,", ',', 0, {"a", "", "b", ""}}, {"a,,b,", ',', 1, {"a", "b"}},
+      {"2330.TW", ',', 0, {"2330.TW"}},  {"", ',', 0, {}},                    {"x y  z", ' ', 0, {"x", "y", "", "z"}},
+      {"k\x06v\x05k2\x06v2", '\x05', 0, {"k\x06v", "k2\x06v2"}},
+  };
+  for (const auto& c : cases) {
+    CStringArray out;
+    ASSERT_EQ(RHUtil_gfnSplit(c.text, out, c.sep, c.flag), int(c.pieces.size())) << c.text;
+    for (size_t i = 0; i < c.pieces.size(); ++i) EXPECT_EQ(out[INT_PTR(i)], c.pieces[i]) << c.text;
+  }
 }
 
 TEST(RHUtil, TrimLeadingInvisibleCharsAndWinInetChoice) {
