@@ -3,6 +3,7 @@
 #pragma once
 
 #include "koUtil/APInfoUtil.h"
+#include "koUtil/AttrSet.h"
 #include "koUtil/Base64Util.h"
 #include "koUtil/EncryptEngine.h"
 #include "koUtil/FileUtil.h"
@@ -13,3 +14,4 @@
 #include "koUtil/StrUtil.h"
 #include "koUtil/UrlEncoder.h"
 #include "koUtil/VODOzez.h"
+#include "koUtil/XmlDoc.h"
