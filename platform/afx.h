@@ -26,6 +26,9 @@
 #if __has_include("base/guid.h")
 #include "base/guid.h"
 #endif
+#if __has_include("base/memory.h")
+#include "base/memory.h"
+#endif
 #if __has_include("base/time.h")
 #include "base/time.h"
 #endif
@@ -54,6 +57,9 @@
 // ui/: windows, messages, timers, input, drawing, resources, dialogs, controls.
 #if __has_include("ui/ui.h")
 #include "ui/ui.h"
+#endif
+#if __has_include("ui/resource_formats.h")
+#include "ui/resource_formats.h"
 #endif
 
 // Services: HTTP, crypto, XML DOM, inter-process links, shell.

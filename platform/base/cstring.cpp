@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <locale.h>
+#include <wctype.h>
+#include <ostream>
 #include <vector>
 
 #include "base/module.h"
@@ -17,6 +22,8 @@ inline bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c ==
 CString::CString(const wchar_t* ws) {
   if (ws) m_s = KoWideToUtf8(ws);
 }
+
+CString::CString(const CStringW& ws) : m_s(KoWideToUtf8(ws.str())) {}
 
 char CString::GetAt(int i) const {
   if (i < 0 || size_t(i) >= m_s.size()) return 0;
@@ -260,7 +267,8 @@ CString CString::Tokenize(const char* tokens, int& start) const {
   size_t end = m_s.find_first_of(tokens, pos);
   if (end == std::string::npos) end = m_s.size();
   CString r(m_s.substr(pos, end - pos));
-  start = int(end + (end < m_s.size() ? 1 : 0));
+  // As MFC: one past the delimiter that ended the token (length + 1 at the end).
+  start = int(end + 1);
   return r;
 }
 
@@ -311,6 +319,21 @@ BOOL CString::LoadString(UINT nID) {
   return FALSE;
 }
 
+BOOL CString::LoadString(HINSTANCE hInstance, UINT nID) {
+  // Without a buffer the string-table call reports the full length.
+  int n = ::LoadString(hInstance, nID, nullptr, 0);
+  if (n <= 0) {
+    m_s.clear();
+    return FALSE;
+  }
+  std::string buf(size_t(n) + 1, '\0');
+  n = ::LoadString(hInstance, nID, buf.data(), int(buf.size()));
+  m_s.assign(buf.data(), size_t(n > 0 ? n : 0));
+  return n > 0 ? TRUE : FALSE;
+}
+
+BOOL CString::LoadString(HINSTANCE hInstance, UINT nID, WORD) { return LoadString(hInstance, nID); }
+
 std::wstring CString::ToWide() const { return KoUtf8ToWide(m_s); }
 
 std::wstring KoUtf8ToWide(std::string_view s) {
@@ -360,4 +383,472 @@ std::string KoWideToUtf8(std::wstring_view s) {
     }
   }
   return out;
+}
+
+// ------------------------------------------------------------ FormatMessage
+
+namespace ko {
+
+namespace {
+
+// printf form for one insert: the flags, width and precision of `spec`, the
+// conversion letter made to fit the argument's type.
+std::string FormatInsert(const std::string& spec, const MessageArg& arg) {
+  std::string flags;
+  char conv = 's';
+  for (char c : spec) {
+    if (std::strchr("-+ #0123456789.*", c)) {
+      flags += c;
+    } else if (std::strchr("hlLqjztI", c)) {
+      continue;  // length modifiers: the argument's type decides
+    } else {
+      conv = c;
+      break;
+    }
+  }
+  if (flags.find('*') != std::string::npos) flags.clear();
+  char buf[512];
+  std::string out;
+  auto print = [&](const std::string& f, auto value) {
+    int n = std::snprintf(buf, sizeof buf, f.c_str(), value);
+    if (n < 0) return;
+    if (size_t(n) < sizeof buf) {
+      out.assign(buf, size_t(n));
+    } else {
+      std::string big(size_t(n) + 1, '\0');
+      std::snprintf(big.data(), big.size(), f.c_str(), value);
+      big.resize(size_t(n));
+      out.swap(big);
+    }
+  };
+  if (const auto* s = std::get_if<std::string>(&arg)) {
+    print("%" + flags + "s", s->c_str());
+  } else if (const auto* w = std::get_if<std::wstring>(&arg)) {
+    std::string u = KoWideToUtf8(*w);
+    print("%" + flags + "s", u.c_str());
+  } else if (const auto* d = std::get_if<double>(&arg)) {
+    print("%" + flags + (std::strchr("eEfFgGaA", conv) ? std::string(1, conv) : std::string("g")), *d);
+  } else if (const auto* p = std::get_if<const void*>(&arg)) {
+    print("%" + flags + "p", *p);
+  } else {
+    long long v = 0;
+    bool isSigned = true;
+    if (const auto* i = std::get_if<long long>(&arg)) v = *i;
+    if (const auto* u = std::get_if<unsigned long long>(&arg)) {
+      v = (long long)*u;
+      isSigned = false;
+    }
+    if (conv == 'c') {
+      if (v >= 0 && v < 0x80) {
+        print("%" + flags + "c", int(v));
+      } else {
+        out = KoWideToUtf8(std::wstring(1, wchar_t(v)));
+      }
+    } else if (std::strchr("ouxX", conv)) {
+      print("%" + flags + "ll" + conv, (unsigned long long)v);
+    } else if (conv == 'd' || conv == 'i' || !isSigned) {
+      if (isSigned) print("%" + flags + "lld", v);
+      else print("%" + flags + "llu", (unsigned long long)v);
+    } else {
+      print("%" + flags + "lld", v);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FormatMessageText(const char* fmt, const std::vector<MessageArg>& args) {
+  std::string out;
+  if (!fmt) return out;
+  for (const char* p = fmt; *p; ++p) {
+    if (*p != '%') {
+      out += *p;
+      continue;
+    }
+    char c = p[1];
+    if (c == '\0') {
+      out += '%';
+      break;
+    }
+    if (c >= '1' && c <= '9') {
+      int index = c - '0';
+      p += 1;
+      if (p[1] >= '0' && p[1] <= '9') {
+        index = index * 10 + (p[1] - '0');
+        p += 1;
+      }
+      std::string spec = "s";
+      if (p[1] == '!') {
+        const char* end = std::strchr(p + 2, '!');
+        if (end) {
+          spec.assign(p + 2, size_t(end - (p + 2)));
+          p = end;
+        }
+      }
+      if (size_t(index) <= args.size()) out += FormatInsert(spec, args[size_t(index - 1)]);
+      continue;
+    }
+    switch (c) {
+      case '0': return out;
+      case 'n': out += "\r\n"; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      default: out += c; break;  // "%%", "%.", "%!", "% " and the rest: the character
+    }
+    ++p;
+  }
+  return out;
+}
+
+}  // namespace ko
+
+std::ostream& operator<<(std::ostream& os, const CString& s) { return os << s.str(); }
+
+std::ostream& operator<<(std::ostream& os, const CStringW& s) { return os << KoWideToUtf8(s.str()); }
+
+BOOL AfxExtractSubString(CString& rString, LPCSTR lpszFullString, int iSubString, char chSep) {
+  rString.Empty();
+  if (!lpszFullString || iSubString < 0) return FALSE;
+  const char* p = lpszFullString;
+  while (iSubString--) {
+    p = std::strchr(p, chSep);
+    if (!p || chSep == '\0') return FALSE;
+    ++p;
+  }
+  const char* end = std::strchr(p, chSep);
+  size_t n = end && chSep ? size_t(end - p) : std::strlen(p);
+  rString = CString(std::string(p, n));
+  return TRUE;
+}
+
+void AfxFormatStrings(CString& rString, LPCSTR lpszFormat, LPCSTR const* rglpsz, int nString) {
+  std::string out;
+  for (const char* p = lpszFormat ? lpszFormat : ""; *p; ++p) {
+    char c = p[1];
+    if (*p == '%' && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) {
+      int i = c > '9' ? 9 + (c - 'A') : c - '1';
+      ++p;
+      if (i < 0 || i >= nString || !rglpsz) {
+        out += '?';
+      } else if (rglpsz[i]) {
+        out += rglpsz[i];
+      }
+      continue;
+    }
+    out += *p;
+  }
+  rString = CString(std::move(out));
+}
+
+void AfxFormatStrings(CString& rString, UINT nIDS, LPCSTR const* rglpsz, int nString) {
+  CString fmt;
+  fmt.LoadString(nIDS);
+  AfxFormatStrings(rString, fmt.GetString(), rglpsz, nString);
+}
+
+void AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1) { AfxFormatStrings(rString, nIDS, &lpsz1, 1); }
+
+void AfxFormatString2(CString& rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2) {
+  LPCSTR both[2] = {lpsz1, lpsz2};
+  AfxFormatStrings(rString, nIDS, both, 2);
+}
+
+int AfxLoadString(UINT nID, LPSTR lpszBuf, UINT nMaxBuf) {
+  std::string s;
+  if (!KoLoadResourceString(nID, s)) {
+    if (lpszBuf && nMaxBuf) lpszBuf[0] = 0;
+    return 0;
+  }
+  if (!lpszBuf || nMaxBuf == 0) return int(s.size());
+  size_t n = std::min(s.size(), size_t(nMaxBuf - 1));
+  std::memcpy(lpszBuf, s.data(), n);
+  lpszBuf[n] = 0;
+  return int(n);
+}
+
+// ---------------------------------------------------------------- CStringW
+
+namespace {
+
+// Wide character classes and conversions of the whole character set, without
+// touching the process locale.
+locale_t Utf8Locale() {
+  static locale_t loc = [] {
+    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", (locale_t)0);
+    return l ? l : newlocale(LC_CTYPE_MASK, "C", (locale_t)0);
+  }();
+  return loc;
+}
+
+bool IsWSpace(wchar_t c) { return iswspace_l(wint_t(c), Utf8Locale()) != 0; }
+wint_t WUpper(wchar_t c) { return towupper_l(wint_t(c), Utf8Locale()); }
+wint_t WLower(wchar_t c) { return towlower_l(wint_t(c), Utf8Locale()); }
+
+// Windows wide printf reads %s/%c as wide and %S/%C as narrow; glibc reads
+// %s/%c as narrow and %ls/%lc as wide. Rewrites the conversions.
+std::wstring WindowsWideFormat(const wchar_t* fmt) {
+  std::wstring out;
+  for (const wchar_t* p = fmt; *p; ++p) {
+    out += *p;
+    if (*p != L'%') continue;
+    ++p;
+    if (*p == L'%') {
+      out += *p;
+      continue;
+    }
+    bool sizeGiven = false;
+    while (*p && std::wcschr(L"-+ #0123456789.*hlLqjzt", *p)) {
+      if (*p == L'h' || *p == L'l') sizeGiven = true;
+      out += *p++;
+    }
+    if (!*p) break;
+    if (!sizeGiven && (*p == L's' || *p == L'c')) {
+      out += L'l';
+      out += *p;
+    } else if (*p == L'S') {
+      out += sizeGiven ? L'S' : L's';
+    } else if (*p == L'C') {
+      out += L'c';
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+CStringW::CStringW(const char* s) : m_s(s ? KoUtf8ToWide(s) : std::wstring()) {}
+
+CStringW::CStringW(const CString& s) : m_s(KoUtf8ToWide(s.str())) {}
+
+wchar_t* CStringW::GetBuffer(int minLength) {
+  if (minLength > 0 && size_t(minLength) > m_s.size()) m_s.resize(size_t(minLength), L'\0');
+  return m_s.data();
+}
+
+wchar_t* CStringW::GetBufferSetLength(int length) {
+  m_s.resize(length > 0 ? size_t(length) : 0, L'\0');
+  return m_s.data();
+}
+
+void CStringW::ReleaseBuffer(int newLength) {
+  if (newLength < 0) {
+    m_s.resize(std::wcslen(m_s.c_str()));
+  } else if (size_t(newLength) <= m_s.size()) {
+    m_s.resize(size_t(newLength));
+  }
+}
+
+int CStringW::Compare(const wchar_t* s) const {
+  int r = m_s.compare(s ? s : L"");
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int CStringW::CompareNoCase(const wchar_t* s) const {
+  const wchar_t* a = m_s.c_str();
+  const wchar_t* b = s ? s : L"";
+  for (;; ++a, ++b) {
+    wint_t ca = WLower(*a), cb = WLower(*b);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (!ca) return 0;
+  }
+}
+
+CStringW CStringW::Mid(int first, int count) const {
+  if (first < 0) first = 0;
+  if (count < 0) count = 0;
+  if (size_t(first) >= m_s.size()) return CStringW();
+  return CStringW(m_s.substr(size_t(first), size_t(count)));
+}
+
+CStringW CStringW::Left(int count) const {
+  if (count <= 0) return CStringW();
+  return CStringW(m_s.substr(0, size_t(count)));
+}
+
+CStringW CStringW::Right(int count) const {
+  if (count <= 0) return CStringW();
+  if (size_t(count) >= m_s.size()) return *this;
+  return CStringW(m_s.substr(m_s.size() - size_t(count)));
+}
+
+CStringW& CStringW::MakeUpper() {
+  for (auto& c : m_s) c = wchar_t(WUpper(c));
+  return *this;
+}
+
+CStringW& CStringW::MakeLower() {
+  for (auto& c : m_s) c = wchar_t(WLower(c));
+  return *this;
+}
+
+CStringW& CStringW::MakeReverse() {
+  std::reverse(m_s.begin(), m_s.end());
+  return *this;
+}
+
+int CStringW::Replace(wchar_t oldCh, wchar_t newCh) {
+  int n = 0;
+  for (auto& c : m_s) {
+    if (c == oldCh) {
+      c = newCh;
+      ++n;
+    }
+  }
+  return n;
+}
+
+int CStringW::Replace(const wchar_t* oldText, const wchar_t* newText) {
+  if (!oldText || !*oldText) return 0;
+  std::wstring from(oldText), to(newText ? newText : L""), out;
+  int n = 0;
+  size_t pos = 0;
+  for (;;) {
+    size_t hit = m_s.find(from, pos);
+    if (hit == std::wstring::npos) break;
+    out.append(m_s, pos, hit - pos);
+    out += to;
+    pos = hit + from.size();
+    ++n;
+  }
+  if (n) {
+    out.append(m_s, pos, std::wstring::npos);
+    m_s.swap(out);
+  }
+  return n;
+}
+
+int CStringW::Remove(wchar_t ch) {
+  size_t before = m_s.size();
+  m_s.erase(std::remove(m_s.begin(), m_s.end(), ch), m_s.end());
+  return int(before - m_s.size());
+}
+
+int CStringW::Insert(int index, wchar_t ch) {
+  index = std::clamp(index, 0, GetLength());
+  m_s.insert(m_s.begin() + index, ch);
+  return GetLength();
+}
+
+int CStringW::Insert(int index, const wchar_t* s) {
+  index = std::clamp(index, 0, GetLength());
+  if (s) m_s.insert(size_t(index), s);
+  return GetLength();
+}
+
+int CStringW::Delete(int index, int count) {
+  if (index < 0) index = 0;
+  if (count > 0 && size_t(index) < m_s.size()) m_s.erase(size_t(index), size_t(count));
+  return GetLength();
+}
+
+CStringW& CStringW::TrimLeft() {
+  size_t i = 0;
+  while (i < m_s.size() && IsWSpace(m_s[i])) ++i;
+  m_s.erase(0, i);
+  return *this;
+}
+
+CStringW& CStringW::TrimLeft(const wchar_t* targets) {
+  if (!targets) return *this;
+  size_t i = 0;
+  while (i < m_s.size() && m_s[i] && std::wcschr(targets, m_s[i])) ++i;
+  m_s.erase(0, i);
+  return *this;
+}
+
+CStringW& CStringW::TrimRight() {
+  while (!m_s.empty() && IsWSpace(m_s.back())) m_s.pop_back();
+  return *this;
+}
+
+CStringW& CStringW::TrimRight(const wchar_t* targets) {
+  if (!targets) return *this;
+  while (!m_s.empty() && m_s.back() && std::wcschr(targets, m_s.back())) m_s.pop_back();
+  return *this;
+}
+
+int CStringW::Find(wchar_t ch, int start) const {
+  if (start < 0) start = 0;
+  if (size_t(start) >= m_s.size()) return -1;
+  size_t p = m_s.find(ch, size_t(start));
+  return p == std::wstring::npos ? -1 : int(p);
+}
+
+int CStringW::Find(const wchar_t* sub, int start) const {
+  if (!sub) return -1;
+  if (start < 0) start = 0;
+  if (size_t(start) > m_s.size()) return -1;
+  size_t p = m_s.find(sub, size_t(start));
+  return p == std::wstring::npos ? -1 : int(p);
+}
+
+int CStringW::ReverseFind(wchar_t ch) const {
+  size_t p = m_s.rfind(ch);
+  return p == std::wstring::npos ? -1 : int(p);
+}
+
+int CStringW::FindOneOf(const wchar_t* set) const {
+  if (!set || !*set) return -1;
+  size_t p = m_s.find_first_of(set);
+  return p == std::wstring::npos ? -1 : int(p);
+}
+
+CStringW CStringW::Tokenize(const wchar_t* tokens, int& start) const {
+  if (start < 0) return CStringW();
+  if (size_t(start) >= m_s.size()) {
+    start = -1;
+    return CStringW();
+  }
+  if (!tokens || !*tokens) {
+    CStringW r(m_s.substr(size_t(start)));
+    start = int(m_s.size());
+    return r;
+  }
+  size_t pos = m_s.find_first_not_of(tokens, size_t(start));
+  if (pos == std::wstring::npos) {
+    start = -1;
+    return CStringW();
+  }
+  size_t end = m_s.find_first_of(tokens, pos);
+  if (end == std::wstring::npos) end = m_s.size();
+  CStringW r(m_s.substr(pos, end - pos));
+  start = int(end + 1);
+  return r;
+}
+
+void CStringW::FormatRaw(const wchar_t* fmt, ...) {
+  if (!fmt) {
+    m_s.clear();
+    return;
+  }
+  std::wstring f = WindowsWideFormat(fmt);
+  std::vector<wchar_t> buf(256);
+  // Narrow (%S) arguments are UTF-8: format under a UTF-8 locale of this thread only.
+  locale_t old = uselocale(Utf8Locale());
+  for (;;) {
+    va_list args;
+    va_start(args, fmt);
+    int n = std::vswprintf(buf.data(), buf.size(), f.c_str(), args);
+    va_end(args);
+    if (n >= 0) {
+      m_s.assign(buf.data(), size_t(n));
+      break;
+    }
+    if (buf.size() >= (1u << 24)) {
+      m_s.clear();
+      break;
+    }
+    buf.resize(buf.size() * 4);
+  }
+  uselocale(old);
+}
+
+BOOL CStringW::LoadString(UINT nID) {
+  CString s;
+  BOOL ok = s.LoadString(nID);
+  *this = CStringW(s);
+  return ok;
 }
