@@ -33,6 +33,14 @@ T* Wrap(HGDIOBJ h) {
 
 // ---------------------------------------------------------------- CGdiObject
 
+IMPLEMENT_DYNAMIC(CGdiObject, CObject)
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)
+IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
+IMPLEMENT_DYNAMIC(CFont, CGdiObject)
+IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
+IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
+IMPLEMENT_DYNAMIC(CDC, CObject)
+
 CGdiObject::~CGdiObject() {
   if (m_hObject) DeleteObject();
 }

@@ -3,15 +3,15 @@
 
 #include "base/cstring.h"
 #include "base/geometry.h"
+#include "base/object.h"
 #include "ui/gdi_api.h"
 #include "ui/gdi_objects.h"
 
-class CDC {
+class CDC : public CObject {
+  DECLARE_DYNAMIC(CDC)
  public:
   CDC() = default;
-  CDC(const CDC&) = delete;
-  CDC& operator=(const CDC&) = delete;
-  virtual ~CDC();
+  ~CDC() override;
 
   HDC m_hDC = nullptr;
   HDC m_hAttribDC = nullptr;

@@ -6,16 +6,16 @@
 #include "base/cstring.h"
 #include "base/geometry.h"
 #include "base/module.h"
+#include "base/object.h"
 #include "ui/gdi_api.h"
 
 class CDC;
 
-class CGdiObject {
+class CGdiObject : public CObject {
+  DECLARE_DYNAMIC(CGdiObject)
  public:
   CGdiObject() = default;
-  CGdiObject(const CGdiObject&) = delete;
-  CGdiObject& operator=(const CGdiObject&) = delete;
-  virtual ~CGdiObject();
+  ~CGdiObject() override;
 
   HGDIOBJ m_hObject = nullptr;
 
@@ -39,6 +39,8 @@ class CGdiObject {
 };
 
 class CPen : public CGdiObject {
+  DECLARE_DYNAMIC(CPen)
+
  public:
   CPen() = default;
   CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
@@ -57,6 +59,8 @@ class CPen : public CGdiObject {
 };
 
 class CBrush : public CGdiObject {
+  DECLARE_DYNAMIC(CBrush)
+
  public:
   CBrush() = default;
   explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
@@ -73,6 +77,8 @@ class CBrush : public CGdiObject {
 };
 
 class CFont : public CGdiObject {
+  DECLARE_DYNAMIC(CFont)
+
  public:
   static CFont* PASCAL FromHandle(HFONT h);
   BOOL CreateFontIndirect(const LOGFONT* lf) { return Attach(::CreateFontIndirect(lf)); }
@@ -90,6 +96,8 @@ class CFont : public CGdiObject {
 };
 
 class CBitmap : public CGdiObject {
+  DECLARE_DYNAMIC(CBitmap)
+
  public:
   static CBitmap* PASCAL FromHandle(HBITMAP h);
   BOOL LoadBitmap(LPCTSTR name);
@@ -110,6 +118,8 @@ class CBitmap : public CGdiObject {
 };
 
 class CRgn : public CGdiObject {
+  DECLARE_DYNAMIC(CRgn)
+
  public:
   static CRgn* PASCAL FromHandle(HRGN h);
   BOOL CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRectRgn(l, t, r, b)); }

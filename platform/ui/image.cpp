@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "base/module.h"
+#include "base/paths.h"
 #include "ui/gdi.h"
 #include "ui/gdi_internal.h"
 
@@ -256,11 +257,7 @@ std::vector<uint32_t> Scale(const std::vector<uint32_t>& px, int w, int h, int n
   return out;
 }
 
-std::string WindowsPath(const char* p) {
-  std::string s(p ? p : "");
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
-}
+std::string WindowsPath(const char* p) { return ko::HostPath(p ? p : ""); }
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
   std::ifstream f(path, std::ios::binary);
