@@ -101,8 +101,6 @@ class CImageList {
   BOOL Remove(int i) { return ImageList_Remove(m_hImageList, i); }
   BOOL Draw(CDC* dc, int i, POINT pt, UINT style);
   BOOL DrawEx(CDC* dc, int i, POINT pt, SIZE sz, COLORREF bk, COLORREF fg, UINT style);
-  BOOL DrawIndirect(CDC* dc, int i, POINT pt, SIZE sz, POINT ptOrigin, UINT style = ILD_NORMAL,
-                    DWORD rop = SRCCOPY, COLORREF bk = CLR_DEFAULT, COLORREF fg = CLR_DEFAULT);
   BOOL GetImageInfo(int i, IMAGEINFO* info) const { return ImageList_GetImageInfo(m_hImageList, i, info); }
   HICON ExtractIcon(int i) { return ImageList_GetIcon(m_hImageList, i, 0); }
   COLORREF SetBkColor(COLORREF c) { return ImageList_SetBkColor(m_hImageList, c); }
