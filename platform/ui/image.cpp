@@ -320,8 +320,40 @@ HBITMAP LoadImageFile(const std::string& path, bool withAlpha) {
   return DecodeImage(bytes.data(), bytes.size(), withAlpha);
 }
 
+// Number of images in a GIF, by walking its blocks.
+static int GifFrameCount(const unsigned char* d, size_t n) {
+  if (n < 13 || std::memcmp(d, "GIF8", 4) != 0) return 0;
+  size_t i = 13;
+  if (d[10] & 0x80) i += 3u * (1u << ((d[10] & 7) + 1));
+  int frames = 0;
+  auto skipSubBlocks = [&]() {
+    while (i < n && d[i] != 0) i += 1 + d[i];
+    i++;
+  };
+  while (i < n) {
+    unsigned char b = d[i];
+    if (b == 0x3B) break;
+    if (b == 0x21) {
+      i += 2;
+      skipSubBlocks();
+    } else if (b == 0x2C) {
+      if (i + 10 > n) break;
+      unsigned char flags = d[i + 9];
+      i += 10;
+      if (flags & 0x80) i += 3u * (1u << ((flags & 7) + 1));
+      i++;  // LZW minimum code size
+      skipSubBlocks();
+      frames++;
+    } else {
+      break;
+    }
+  }
+  return frames;
+}
+
 bool DecodeAnimation(const unsigned char* data, size_t size, ImageFrames& out) {
   out = ImageFrames();
+  int count = GifFrameCount(data, size);
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   GError* err = nullptr;
   GdkPixbufAnimation* anim = nullptr;
@@ -334,25 +366,23 @@ bool DecodeAnimation(const unsigned char* data, size_t size, ImageFrames& out) {
   if (err) g_error_free(err);
   g_object_unref(loader);
   if (!anim) return false;
+  if (count <= 0) count = 1;
   out.width = gdk_pixbuf_animation_get_width(anim);
   out.height = gdk_pixbuf_animation_get_height(anim);
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   GTimeVal t{0, 0};
   GdkPixbufAnimationIter* it = gdk_pixbuf_animation_get_iter(anim, &t);
-  GdkPixbuf* first = gdk_pixbuf_animation_iter_get_pixbuf(it);
-  for (int i = 0; i < 1000; i++) {
+  for (int i = 0; i < count; i++) {
     GdkPixbuf* pb = gdk_pixbuf_animation_iter_get_pixbuf(it);
+    if (!pb) break;
     int w, h;
     std::vector<uint32_t> px = PixbufArgb(pb, w, h);
     out.frames.push_back(static_cast<HBITMAP>(Register(BitmapFromArgb(w, h, px.data()))));
     int delay = gdk_pixbuf_animation_iter_get_delay_time(it);
     out.delays.push_back(delay < 0 ? 0 : delay);
-    if (delay < 0 || gdk_pixbuf_animation_is_static_image(anim)) break;
-    g_time_val_add(&t, glong(delay) * 1000);
+    if (delay < 0) break;
+    g_time_val_add(&t, glong(std::max(delay, 1)) * 1000);
     gdk_pixbuf_animation_iter_advance(it, &t);
-    // One loop: stop when the first frame comes round again.
-    GdkPixbuf* next = gdk_pixbuf_animation_iter_get_pixbuf(it);
-    if (!next || next == first) break;
   }
   G_GNUC_END_IGNORE_DEPRECATIONS
   g_object_unref(it);
