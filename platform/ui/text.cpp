@@ -124,6 +124,7 @@ POINT CellOrigin(Dc* dc, RealFont& rf, POINT refDev, int width) {
 
 BOOL DoExtTextOut(Dc* dc, int x, int y, UINT options, const RECT* rc, const std::string& text, const INT* dx,
                   const char* op) {
+  std::lock_guard<std::recursive_mutex> lock(TextLock());
   std::shared_ptr<RealFont> rf = DcFont(dc);
   bool updateCp = dc->st.textAlign & TA_UPDATECP;
   if (updateCp) {
@@ -368,6 +369,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCTSTR s, 
 
 LONG TabbedTextOut(HDC hdc, int x, int y, LPCTSTR s, int len, int tabs, const INT* stops, int origin) {
   DC_OR(0);
+  std::lock_guard<std::recursive_mutex> lock(TextLock());
   std::shared_ptr<RealFont> rf = DcFont(dc);
   std::string t = Str(s, len);
   {
