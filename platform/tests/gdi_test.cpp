@@ -201,6 +201,45 @@ TEST(GdiLine, DashStylesUseWindowsPatterns) {
   EXPECT_EQ(s.dc().GetPixel(0, 1), RGB(0, 0, 0));
 }
 
+TEST(GdiLine, GeometricDashesScaleWithTheWidth) {
+  LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
+  struct { int width; int style; std::string row; } cases[] = {
+      {1, PS_DASH, "###.###.###.###.###."},
+      {1, PS_DOT, "#.#.#.#.#.#.#.#.#.#."},
+      {1, PS_DASHDOT, "###.#.###.#.###.#.##"},
+      {3, PS_DASH, "#########...########"},
+  };
+  for (auto& c : cases) {
+    Surface s(20, 7);
+    CPen pen(PS_GEOMETRIC | c.style | PS_ENDCAP_FLAT, c.width, &lb);
+    s.dc().SelectObject(&pen);
+    s.dc().SetBkMode(TRANSPARENT);
+    s.dc().MoveTo(0, 3);
+    s.dc().LineTo(20, 3);
+    std::string got;
+    for (int x = 0; x < 20; x++) got += s.Pixel(x, 3) == RGB(0, 0, 0) ? '#' : '.';
+    EXPECT_EQ(got, c.row) << c.width << " " << c.style;
+    if (c.width == 3) {
+      EXPECT_EQ(s.Pixel(1, 2), RGB(0, 0, 0));
+      EXPECT_EQ(s.Pixel(1, 4), RGB(0, 0, 0));
+      EXPECT_EQ(s.Pixel(10, 2), RGB(255, 255, 255));
+    }
+  }
+  // Drawn twice with XOR, a wide dashed rubber band leaves no trace.
+  Surface x(40, 40);
+  auto before = x.All();
+  CPen band(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_SQUARE, 2, &lb);
+  x.dc().SelectObject(&band);
+  x.dc().SelectStockObject(NULL_BRUSH);
+  x.dc().SetROP2(R2_NOTXORPEN);
+  for (int i = 0; i < 2; i++) {
+    x.dc().MoveTo(3, 5);
+    x.dc().LineTo(35, 30);
+    x.dc().Rectangle(4, 4, 30, 20);
+  }
+  EXPECT_EQ(x.All(), before);
+}
+
 TEST(GdiLine, WidePensAndCaps) {
   // Width 3, round caps: the pen is centred and reaches past the ends by one.
   Surface s(20, 10);
@@ -520,8 +559,9 @@ TEST(GdiObject, FromHandleGivesTheAttachedObject) {
   CBrush* temp = CBrush::FromHandle(static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
   ASSERT_NE(temp, nullptr);
   EXPECT_EQ(temp, CBrush::FromHandle(static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))));
-  CBrush* none = nullptr;
-  EXPECT_EQ(none->GetSafeHandle(), nullptr);
+  EXPECT_TRUE(temp->IsKindOf(RUNTIME_CLASS(CBrush)));
+  EXPECT_TRUE(temp->IsKindOf(RUNTIME_CLASS(CGdiObject)));
+  EXPECT_TRUE(CGdiObject::FromHandle(GetStockObject(BLACK_PEN))->IsKindOf(RUNTIME_CLASS(CPen)));
 }
 
 TEST(GdiObject, SaveAndRestoreDC) {

@@ -400,7 +400,7 @@ BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
   FillRectDev(cv, inner, bp);
   Pen* pen = dc->st.pen;
   int kind = pen->Kind();
-  bool styled = w == 1 && kind != PS_SOLID && kind != PS_INSIDEFRAME;
+  bool styled = kind != PS_SOLID && kind != PS_INSIDEFRAME;
   if (styled) {
     dc->st.styleShift = 0;
     StrokePolyline(dc, cv, {{d.left, d.top}, {d.right - 1, d.top}, {d.right - 1, d.bottom - 1}, {d.left, d.bottom - 1}},
