@@ -431,6 +431,30 @@ TEST(TextDraw, RotatedAndSymbolText) {
   EXPECT_GT(t.InkCount(d), d.Width() * d.Height() / 2);  // a filled disc
 }
 
+TEST(TextDraw, MonochromeBitmapsGetBlackAndWhiteText) {
+  CDC mem;
+  mem.CreateCompatibleDC(nullptr);
+  CBitmap mono;
+  mono.CreateBitmap(60, 20, 1, 1, nullptr);
+  CBitmap* old = mem.SelectObject(&mono);
+  mem.PatBlt(0, 0, 60, 20, WHITENESS);
+  CFont f;
+  LOGFONT lf = Face("Arial", -14);
+  f.CreateFontIndirect(&lf);
+  mem.SelectObject(&f);
+  mem.SetBkMode(TRANSPARENT);
+  mem.TextOut(2, 2, "Mask");
+  int black = 0;
+  for (int y = 0; y < 20; y++)
+    for (int x = 0; x < 60; x++) {
+      COLORREF c = mem.GetPixel(x, y);
+      EXPECT_TRUE(c == RGB(0, 0, 0) || c == RGB(255, 255, 255)) << x << "," << y;
+      if (c == RGB(0, 0, 0)) black++;
+    }
+  EXPECT_GT(black, 20);
+  mem.SelectObject(old);
+}
+
 TEST(TextDraw, DrawLogRecordsTextColoursAndClip) {
   Target t(100, 40);
   t.dc().SetTextColor(RGB(1, 2, 3));
