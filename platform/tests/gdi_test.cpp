@@ -482,6 +482,46 @@ TEST(GdiShape, HatchAndHalftoneBrushes) {
   EXPECT_EQ(h.dc().GetPixel(0, 0), h.dc().GetPixel(1, 1));
 }
 
+TEST(GdiShape, FloodGradientBezierEdges) {
+  // Flood fill stops at the border colour.
+  Surface f(20, 20);
+  f.dc().SelectStockObject(NULL_BRUSH);
+  f.dc().Rectangle(2, 2, 12, 12);
+  CBrush red(RGB(255, 0, 0));
+  f.dc().SelectObject(&red);
+  EXPECT_TRUE(f.dc().FloodFill(5, 5, RGB(0, 0, 0)));
+  EXPECT_EQ(f.WithColor(RGB(255, 0, 0)), RectPixels(3, 3, 11, 11));
+  // A gradient triangle takes each vertex's colour at its corner.
+  Surface g(20, 20);
+  TRIVERTEX v[3] = {{0, 0, 0xFF00, 0, 0, 0}, {19, 0, 0, 0xFF00, 0, 0}, {0, 19, 0, 0, 0xFF00, 0}};
+  GRADIENT_TRIANGLE tri{0, 1, 2};
+  g.dc().GradientFill(v, 3, &tri, 1, GRADIENT_FILL_TRIANGLE);
+  EXPECT_EQ(g.Pixel(0, 0), RGB(255, 0, 0));
+  EXPECT_GT(GetGValue(g.Pixel(17, 0)), 200);
+  EXPECT_GT(GetBValue(g.Pixel(0, 17)), 200);
+  EXPECT_EQ(g.Pixel(19, 19), RGB(255, 255, 255));
+  // A Bezier through its end points.
+  Surface b(30, 30);
+  POINT bez[] = {{2, 25}, {8, 2}, {20, 2}, {27, 25}};
+  b.dc().PolyBezier(bez, 4);
+  EXPECT_TRUE(b.Drawn().count({2, 25}));
+  EXPECT_TRUE(b.Drawn().count({14, 7}) || b.Drawn().count({14, 8}) || b.Drawn().count({15, 7}));
+  // A raised edge: light top-left, dark bottom-right.
+  Surface e(10, 10);
+  CRect r(0, 0, 10, 10);
+  e.dc().DrawEdge(&r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+  EXPECT_EQ(e.Pixel(0, 5), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(e.Pixel(9, 5), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(e.Pixel(1, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(e.Pixel(8, 5), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(r, CRect(2, 2, 8, 8));
+  // A pushed frame control fills its face.
+  Surface c(16, 16);
+  CRect cr(0, 0, 16, 16);
+  c.dc().DrawFrameControl(&cr, DFC_BUTTON, DFCS_BUTTONPUSH);
+  EXPECT_EQ(c.Pixel(8, 3), GetSysColor(COLOR_BTNFACE));
+}
+
 // ---------------------------------------------------------------- objects
 
 TEST(GdiObject, SelectObjectReturnsThePreviousObject) {

@@ -256,6 +256,34 @@ TEST(TextDraw, ExtTextOutOpaqueAndClipped) {
   EXPECT_EQ(ink, rc);  // the text is cut at the rectangle
 }
 
+TEST(TextDraw, SpacingArraysAndTabs) {
+  Target t(200, 30);
+  CFont f;
+  LOGFONT lf = Face("Arial", -14);
+  f.CreateFontIndirect(&lf);
+  t.dc().SelectObject(&f);
+  t.dc().SetBkMode(TRANSPARENT);
+  INT dx[] = {40, 40, 40};
+  t.dc().ExtTextOut(5, 5, 0, nullptr, "iii", dx);
+  // Three narrow glyphs 40 pixels apart: three separate ink columns.
+  int runs = 0;
+  bool in = false;
+  for (int x = 0; x < 200; x++) {
+    bool ink = false;
+    for (int y = 0; y < 30; y++) ink = ink || t.At(x, y) != 0xFFFFFF;
+    if (ink && !in) runs++;
+    in = ink;
+  }
+  EXPECT_EQ(runs, 3);
+  t.Clear();
+  INT stops[] = {100};
+  CSize got = t.dc().TabbedTextOut(5, 5, "a\tb", 1, stops, 5);
+  EXPECT_EQ(got.cx, 100 + t.dc().GetTextExtent("b").cx);
+  EXPECT_GE(t.Ink().left, 5);
+  EXPECT_GE(t.Ink().right, 105);
+  EXPECT_EQ(kotest::DrawnTexts(kWnd).back().op, "TabbedTextOut");
+}
+
 TEST(TextDraw, EndEllipsisInANarrowRectangle) {
   Target t(200, 40);
   CFont f;
