@@ -368,6 +368,21 @@ TEST(GdiShape, SmallEllipsePixels) {
   }
 }
 
+TEST(GdiShape, DottedEllipseIsBroken) {
+  Surface solid(30, 30), dotted(30, 30);
+  solid.dc().SelectStockObject(NULL_BRUSH);
+  solid.dc().Ellipse(2, 2, 28, 28);
+  CPen dot(PS_DOT, 1, RGB(0, 0, 0));
+  dotted.dc().SelectObject(&dot);
+  dotted.dc().SelectStockObject(NULL_BRUSH);
+  dotted.dc().SetBkMode(TRANSPARENT);
+  dotted.dc().Ellipse(2, 2, 28, 28);
+  size_t all = solid.Drawn().size(), some = dotted.Drawn().size();
+  EXPECT_GT(some, all / 3);
+  EXPECT_LT(some, all * 2 / 3);
+  for (auto& p : dotted.Drawn()) EXPECT_TRUE(solid.Drawn().count(p));
+}
+
 TEST(GdiShape, PolygonFillModes) {
   // A pentagram: ALTERNATE leaves the centre empty, WINDING fills it.
   POINT star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};

@@ -105,8 +105,9 @@ BOOL GetDCOrgEx(HDC hdc, LPPOINT pt);
 // out, the minor axis rounds to the nearest pixel (ties: the smaller y on
 // shallow lines, the larger x on steep ones). Curves cover the pixels whose
 // centres lie inside the ellipse inscribed in the box; their outline is the
-// border of that set, the pen's width thick. Dash patterns follow the path of
-// straight lines; curves are drawn with solid pens.
+// border of that set, the pen's width thick. Dash patterns follow the path:
+// along straight lines, and counter-clockwise around curves drawn with a
+// one-pixel pen.
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old);
 BOOL LineTo(HDC hdc, int x, int y);
 BOOL Polyline(HDC hdc, const POINT* pts, int count);
