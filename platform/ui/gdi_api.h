@@ -140,8 +140,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF c, UINT type);
 BOOL FloodFill(HDC hdc, int x, int y, COLORREF c);
 
-// Block transfers. StretchBlt takes the nearest source pixel in every
-// stretch mode (the mode is kept and reported). A negative width or height
+// Block transfers. StretchBlt takes the nearest source pixel, except that
+// HALFTONE averages the source pixels when shrinking. A negative width or height
 // mirrors: the pixels run from x towards x + w, x included.
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop);
