@@ -14,4 +14,5 @@
 #include "koUtil/StrUtil.h"
 #include "koUtil/UrlEncoder.h"
 #include "koUtil/VODOzez.h"
+#include "koUtil/ZRProfileUtil.h"
 #include "koUtil/XmlDoc.h"

@@ -496,7 +496,8 @@ class CFile : public CObject {
 // turns "\r\n" into "\n" and writing turns "\n" into "\r\n", as the C run
 // time does on Windows, so files stay byte-identical to the Windows
 // program's. ReadString(CString&) drops the line end ("\n" or "\r\n") in
-// either mode; ReadString(buffer, n) keeps the "\n", as fgets does.
+// either mode; ReadString(buffer, n) keeps the "\n", as fgets does. Ctrl-Z
+// (0x1A) is an ordinary byte, not the end of the file.
 class CStdioFile : public CFile {
   DECLARE_DYNAMIC(CStdioFile)
  public:
