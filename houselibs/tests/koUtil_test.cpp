@@ -527,6 +527,34 @@ TEST(koUtilXml, ChildrenKeysWritabilityCloneAndAppend) {
   EXPECT_EQ(root->GetChild(""), nullptr);
 }
 
+TEST(koUtilXml, SetsFollowTheirElementWhenItIsPlacedAndGoDeadWhenItsDocumentReloads) {
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadStringA("<Page><Other Index=\"0\"/></Page>"));
+  MSXML2::IXMLDOMElementPtr loose = doc.GetDocument()->createElement("Pane");
+  std::unique_ptr<IAttrSet> pane(CXmlAttrSet::Create(loose, true));
+  EXPECT_TRUE(pane->SetAttr("Index", "0"));
+  std::unique_ptr<IAttrSet> modes(pane->GetKeyedChild("Modes", "Index", "4"));
+  ASSERT_TRUE(modes);
+  doc.GetRootNode()->appendChild(loose);  // placed: its content moves into the page
+  EXPECT_TRUE(pane->SetAttr("ModeNo", 1));
+  EXPECT_TRUE(modes->SetAttr("Init", 1));
+  std::unique_ptr<IAttrSet> root(CXmlAttrSet::Create(doc.GetRootNode(), false));
+  CString xml;
+  root->GetXml(xml);
+  EXPECT_EQ(xml, "<Page><Other Index=\"0\"/><Pane Index=\"0\" ModeNo=\"1\"><Modes Index=\"4\" Init=\"1\"/></Pane></Page>");
+  std::unique_ptr<IAttrSet> found(root->FindKeyedChild("Pane", "Index", "0"));
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->GetNode() == loose);
+
+  ASSERT_TRUE(doc.LoadStringA("<Page/>"));
+  CString value;
+  EXPECT_FALSE(pane->SetAttr("ModeNo", 2));
+  EXPECT_FALSE(pane->GetAttr("Index", value));
+  EXPECT_FALSE(pane->HasAttr("Index"));
+  EXPECT_EQ(pane->GetChild("Modes"), nullptr);
+  EXPECT_EQ(pane->GetKeyedChild("Modes", "Index", "5"), nullptr);
+}
+
 TEST(koUtilXml, HelperValuesRoundTripAndDefaultsApply) {
   CXmlDoc doc;
   ASSERT_TRUE(doc.LoadStringA("<Mode/>"));
