@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/cstring.h"
+#include "base/paths.h"
 
 namespace {
 
@@ -201,7 +202,9 @@ HMODULE GetModuleHandle(LPCTSTR name) {
 DWORD GetModuleFileName(HMODULE module, LPTSTR buffer, DWORD size) {
   KoModule* m = as_module(module);
   if (!buffer || size == 0 || !m) return 0;
-  std::string p = m->path;
+  // The program's own file name is "ko" in the program folder (KO_HOME),
+  // where the program looks for its files; libraries keep their real paths.
+  std::string p = m == self_module() ? ko::HomeFolder() + "/ko" : m->path;
   if (p.size() >= size) {
     std::memcpy(buffer, p.data(), size - 1);
     buffer[size - 1] = 0;
