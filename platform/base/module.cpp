@@ -272,6 +272,20 @@ bool KoLoadResourceString(UINT nID, std::string& out) {
 
 namespace ko {
 
+HMODULE ModuleFromTable(const KoResourceTableData* table, const std::string& path) {
+  static std::mutex s_mutex;
+  static std::vector<KoModule*> s_tables;
+  if (!table || table->version != KO_RESOURCE_TABLE_VERSION) return nullptr;
+  std::lock_guard<std::mutex> lock(s_mutex);
+  for (KoModule* m : s_tables)
+    if (m->table == table) return reinterpret_cast<HMODULE>(m);
+  auto* m = new KoModule;
+  m->path = path;
+  m->table = table;
+  s_tables.push_back(m);
+  return reinterpret_cast<HMODULE>(m);
+}
+
 bool FindResourceBytes(LPCTSTR name, LPCTSTR type, const unsigned char** data, size_t* size) {
   HINSTANCE h = AfxFindResourceHandle(name, type);
   const KoResourceEntry* e = find_entry(as_module(h), name, type);
