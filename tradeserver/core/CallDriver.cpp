@@ -31,6 +31,17 @@ class CParserList {
   CPtrArray m_list;
 };
 
+// A result record reused from an earlier call starts this call clean.
+void AttachMirror(CMirlFmt& writer, CResultMirror* mirror) {
+  if (!mirror) return;
+  writer.SetMirror(mirror);
+  writer.SetCode(0, 0);
+  writer.SetErrCode(CString());
+  writer.SetDesc(CString());
+  writer.SetServerTime(CString());
+  writer.SetResetTime(CString(), CString());
+}
+
 }  // namespace
 
 void ZUDObj::WriteResult(CMirlFmt& writer, CString& result) {
@@ -81,7 +92,7 @@ int ZUDObj::RunCall(int cmd, int subCmd, BOOL data, const char* rawData, ZUDAcco
   const int pwLevel = GetPwdLevel(cmd, marketKind);
 
   CMirlFmt writer;
-  if (mirror) writer.SetMirror(mirror);
+  AttachMirror(writer, mirror);
   CLogSecrets secrets;
   secrets.AddAccounts(accounts);
   secrets.AddOrderBlocks(blocks);
@@ -194,7 +205,7 @@ int ZUDObj::BuildForCaller(int cmd, int subCmd, BOOL data, const char* rawData, 
   if (!m_pReqMgr || !info) return 0;
   const int pwLevel = GetPwdLevel(cmd, 1);
   CMirlFmt writer;
-  if (mirror) writer.SetMirror(mirror);
+  AttachMirror(writer, mirror);
   CLogSecrets secrets;
   secrets.AddAccounts(accounts);
   secrets.AddOrderBlocks(blocks);
@@ -257,7 +268,7 @@ int ZUDObj::BuildRequestData(int cmd, int subCmd, const char* rawData, ZUDAccoun
 int ZUDObj::ParseReply(int cmd, int subCmd, ZUDRequestInfo* info, CString& result, CResultMirror* mirror) {
   if (!m_pReqMgr || !info) return 0;
   CMirlFmt writer;
-  if (mirror) writer.SetMirror(mirror);
+  AttachMirror(writer, mirror);
   CLogSecrets secrets;
   CParserList parsers;
   if (!CreateParsers(m_dwMarketFlags, cmd, subCmd, parsers.List())) {
