@@ -321,8 +321,13 @@ void MockBrokerage::Handle(int client) {
     return;
   }
   setsockopt(upstream, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  // One request per connection: the pages close it after answering.
-  std::string forward = data.substr(0, headEnd) + "\r\nConnection: close\r\n\r\n" + body;
+  // One request per connection: the pages close it after answering. The
+  // pages pack replies themselves (Reply::gzip), so the client's
+  // Accept-Encoding stays here.
+  std::string forward = requestLine + "\r\n";
+  for (const auto& h : r.headers)
+    if (strcasecmp(h.first.c_str(), "Accept-Encoding") != 0) forward += h.first + ": " + h.second + "\r\n";
+  forward += "Connection: close\r\n\r\n" + body;
   SendAll(upstream, forward.data(), forward.size());
   while (true) {
     ssize_t n = recv(upstream, buf, sizeof buf, 0);
