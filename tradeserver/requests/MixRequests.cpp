@@ -82,9 +82,9 @@ void LongSplit(const CString& value, CString& date, CString& exact, CString& tim
 }  // namespace
 
 CFmtOrderBlock* CMixOrderRequest::ReplyBlock(int index) const {
+  // A Data element past the blocks this request sent answers none of them.
   const auto& blocks = MirrorBlocks();
-  if (blocks.empty()) AfxThrowInvalidArgException();
-  if (index < 0 || size_t(index) >= blocks.size()) return blocks.back();
+  if (index < 0 || size_t(index) >= blocks.size()) return nullptr;
   return blocks[size_t(index)];
 }
 
@@ -215,8 +215,7 @@ BOOL CMixOrderRequest::ParseData(const XmlElement& result, CMirlFmt* writer) {
     }
     writer->AddOrderBlock(id, mk);
     writer->SetCurrentBlock(int(i));
-    if (writer->GetMirror()) {
-      CFmtOrderBlock* block = ReplyBlock(int(i));
+    if (CFmtOrderBlock* block = writer->GetMirror() ? ReplyBlock(int(i)) : nullptr) {
       block->m_strId = id;
       block->m_strMk = mk;
     }
@@ -247,11 +246,9 @@ BOOL CMixOrderRequest::EndRow(const XmlElement& row, int user, int rowIndex, IPa
   const bool ok = error == "0";
 
   CResultCache* kept = nullptr;
-  if (writer->GetMirror() && !MirrorBlocks().empty()) {
-    CFmtOrderBlock* block = ReplyBlock(writer->GetCurrentBlock());
-    if (rowIndex >= 0 && rowIndex < block->m_records.GetSize())
-      kept = static_cast<CResultCache*>(block->m_records[rowIndex]);
-  }
+  CFmtOrderBlock* block = writer->GetMirror() ? ReplyBlock(writer->GetCurrentBlock()) : nullptr;
+  if (block && rowIndex >= 0 && rowIndex < block->m_records.GetSize())
+    kept = static_cast<CResultCache*>(block->m_records[rowIndex]);
 
   if (user == kMarketStock) {
     CString type = ctx->GetRowValue(sType);
@@ -296,8 +293,8 @@ BOOL CMixOrderRequest::EndRow(const XmlElement& row, int user, int rowIndex, IPa
 }
 
 BOOL CMixOrderRequest::UpdateOrder(CMirlFmt* writer, int rowIndex, IParserContext* ctx, int marketKind) {
-  if (!writer->GetMirror() || MirrorBlocks().empty()) return TRUE;
-  CFmtOrderBlock* block = ReplyBlock(writer->GetCurrentBlock());
+  CFmtOrderBlock* block = writer->GetMirror() ? ReplyBlock(writer->GetCurrentBlock()) : nullptr;
+  if (!block) return TRUE;
   if (rowIndex < 0 || rowIndex >= block->m_records.GetSize()) return FALSE;
   auto* record = static_cast<CResultCache*>(block->m_records[rowIndex]);
   const bool ok = ToInt(ctx->GetRecordField(0)) == 0;
