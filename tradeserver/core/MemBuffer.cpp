@@ -33,8 +33,11 @@ void CMemBuffer::Free(BYTE* block) { std::free(block); }
 
 void CMemBuffer::Reserve(int needed) {
   if (needed <= m_capacity) return;
-  long long capacity = m_capacity;
-  while (capacity < needed) capacity += m_growth;
+  // Whole growth steps, and at least half again the present capacity, so
+  // that a long text is not copied over once per step.
+  long long want = needed;
+  if (want < m_capacity + m_capacity / 2LL) want = m_capacity + m_capacity / 2LL;
+  long long capacity = (want + m_growth - 1) / m_growth * m_growth;
   if (capacity > 0x7FFFFFFF) AfxThrowMemoryException();
   BYTE* block = Alloc(int(capacity));
   if (!block) AfxThrowMemoryException();

@@ -21,8 +21,8 @@ class CMemBuffer {
   virtual BYTE* Realloc(BYTE* block, int n);
   virtual void Copy(BYTE* to, const BYTE* from, int n);
   virtual void Free(BYTE* block);
-  // Grows the capacity in whole growth steps; a failed allocation raises
-  // the memory exception.
+  // Grows the capacity in whole growth steps, by at least half; a failed
+  // allocation raises the memory exception.
   virtual void Reserve(int needed);
 
   void Push(BYTE b);

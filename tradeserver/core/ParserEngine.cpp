@@ -32,14 +32,46 @@ CString At(const CStringArray& array, int position) {
   return array[position];
 }
 
-void AppendPiece(CMemBuffer& buffer, int position, const CString& value) {
-  char head[24];
-  int n = std::snprintf(head, sizeof head, "F%d='", position);
-  buffer.Append(head, n);
-  CString escaped = XmlEscape(value);
-  buffer.Append(escaped.GetString(), escaped.GetLength());
+}  // namespace
+
+void AppendEscaped(CMemBuffer& buffer, const CString& value) {
+  const char* p = value.GetString();
+  const char* run = p;
+  for (; *p; ++p) {
+    const char* entity = nullptr;
+    switch (*p) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      case '\'': entity = "&apos;"; break;
+      default: continue;
+    }
+    buffer.Append(run, int(p - run));
+    buffer.Append(entity);
+    run = p + 1;
+  }
+  buffer.Append(run, int(p - run));
+}
+
+void AppendFieldPiece(CMemBuffer& buffer, int position, const CString& value) {
+  char head[16];
+  char* end = head + sizeof head;
+  char* q = end;
+  *--q = '\'';
+  *--q = '=';
+  unsigned n = unsigned(position);
+  do {
+    *--q = char('0' + n % 10);
+    n /= 10;
+  } while (n);
+  *--q = 'F';
+  buffer.Append(q, int(end - q));
+  AppendEscaped(buffer, value);
   buffer.Append("' ", 2);
 }
+
+namespace {
 
 }  // namespace
 
@@ -246,7 +278,7 @@ void CParserEngine::Sort(std::vector<XmlElement>& rows, int lo, int hi, int user
 void CParserEngine::SetRecordField(int position, const CString& value) {
   if (position < 0) return;
   m_rowFields.SetAtGrow(position, value);
-  if (m_bWriteText) AppendPiece(m_rowText, position, value);
+  if (m_bWriteText) AppendFieldPiece(m_rowText, position, value);
 }
 
 CString CParserEngine::GetRecordField(int position) { return At(m_rowFields, position); }
@@ -256,7 +288,7 @@ CString CParserEngine::GetRowValue(int slot) { return At(m_rowValues, slot); }
 void CParserEngine::SetDetailField(int position, const CString& value) {
   if (position < 0) return;
   m_detailFields.SetAtGrow(position, value);
-  if (m_bWriteText) AppendPiece(m_detailText, position, value);
+  if (m_bWriteText) AppendFieldPiece(m_detailText, position, value);
 }
 
 CString CParserEngine::GetDetailField(int position) { return At(m_detailFields, position); }

@@ -122,6 +122,11 @@ class CParserEngine : public IParserContext {
   int m_nDetailValueCount = 0;
 };
 
+// "F<n>='<value, XML-escaped>' " appended to a fragment.
+void AppendFieldPiece(CMemBuffer& buffer, int position, const CString& value);
+// The value XML-escaped as XmlEscape does, appended.
+void AppendEscaped(CMemBuffer& buffer, const CString& value);
+
 // Deletes a caught class-library exception; used inside catch (...).
 void DiscardCurrentException();
 

@@ -185,7 +185,7 @@ int CRHHttpFetcher::Request(const char* url, const BYTE* body, int count, const 
   parts.lpszUrlPath = path;
   parts.dwUrlPathLength = sizeof path;
   char scratch[2048] = {};
-  std::strncpy(scratch, canonical, sizeof scratch - 1);
+  std::memcpy(scratch, canonical, sizeof scratch);
   if (!InternetCanonicalizeUrlA(scratch, canonical, &canonicalLength, ICU_BROWSER_MODE) ||
       !InternetCrackUrlA(canonical, 0, ICU_ESCAPE, &parts) ||
       (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)) {

@@ -45,12 +45,12 @@ BOOL CXmlDoc::ReadUnsigned(const MSXML2::IXMLDOMElementPtr& root, const char* pa
   return TRUE;
 }
 
-BOOL CXmlDoc::LoadReplyDocument(const char* text, MSXML2::IXMLDOMDocument2Ptr& doc) {
+BOOL CXmlDoc::LoadReplyDocument(const CString& text, MSXML2::IXMLDOMDocument2Ptr& doc) {
   try {
     if (FAILED(doc.CreateInstance(MSXML2::CLSID_DOMDocument30))) return FALSE;
     doc->PutvalidateOnParse(VARIANT_FALSE);
     doc->Putasync(VARIANT_FALSE);
-    return doc->loadXML(text ? text : "") == VARIANT_TRUE;
+    return doc->loadXML(text) == VARIANT_TRUE;
   } catch (const _com_error& e) {
     (void)e.Description();
     return FALSE;

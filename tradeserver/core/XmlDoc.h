@@ -20,7 +20,7 @@ class CXmlDoc {
   static BOOL ReadText(const MSXML2::IXMLDOMElementPtr& root, const char* path, CString& out);
   // Decimal digits only (an empty text reads as 0).
   static BOOL ReadUnsigned(const MSXML2::IXMLDOMElementPtr& root, const char* path, DWORD& out);
-  static BOOL LoadReplyDocument(const char* text, MSXML2::IXMLDOMDocument2Ptr& doc);
+  static BOOL LoadReplyDocument(const CString& text, MSXML2::IXMLDOMDocument2Ptr& doc);
   // The default when the attribute is missing; a missing element throws.
   static CString GetAttributeText(const MSXML2::IXMLDOMElementPtr& element, const char* name, const char* def = "");
   static BOOL GetAttributeString(const MSXML2::IXMLDOMNodePtr& node, const char* name, CString& out);

@@ -290,8 +290,8 @@ BOOL CXMLParser_SAMultiCancelOrder::ParseData(const XmlElement& result, CMirlFmt
 
 int CHeldOrderQuery::Compare(int* user, const XmlElement& a, const XmlElement& b) {
   CString da, ta, db, tb;
-  if (!SplitDateTime(CXmlDoc::GetAttributeText(a, "CreateTime"), da, ta)) da = ta = "0";
-  if (!SplitDateTime(CXmlDoc::GetAttributeText(b, "CreateTime"), db, tb)) db = tb = "0";
+  if (!SplitDateTime(CXmlDoc::GetAttributeText(a, "CreateTime"), da, ta)) da = ta = CString("0");
+  if (!SplitDateTime(CXmlDoc::GetAttributeText(b, "CreateTime"), db, tb)) db = tb = CString("0");
   return CompareDateTime(ToInt(da), ToInt(ta), ToInt(db), ToInt(tb));
 }
 
@@ -335,7 +335,7 @@ BOOL CXMLParser_QueryIAll::ParseData(const XmlElement& result, CMirlFmt* writer)
 
 CStringArray* CXMLParser_QuerySAAll::PrepareParams(CStringArray* row, const ZUDAccountArray* accounts,
                                                    CMirlFmt* writer) {
-  RowAt(row, 0) = "1";
+  RowAt(row, 0) = CString("1");
   return row;
 }
 

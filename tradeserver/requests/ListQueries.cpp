@@ -210,7 +210,7 @@ BOOL CXMLParser_RtPosition::EndRow(const XmlElement& row, int user, int rowIndex
     static const int kSeries[4] = {0, 12, 18, 6};
     for (int g = 0; g < 4; ++g)
       for (int v = 0; v < 6; ++v) holding->QtyGroup[g].Value[v] = ctx->GetRowValue(kSeries[g] + kOrder[v]);
-    holding->Marker = "0";
+    holding->Marker = CString("0");
     holding->MarketPrice = ctx->GetRowValue(24);
     holding->DayTradeQty = ctx->GetRowValue(25);
     holding->DayTradeOrder = ctx->GetRowValue(26);

@@ -74,8 +74,8 @@ BOOL CXMLParser_MatchSum::ParseData(const XmlElement& result, CMirlFmt* writer) 
 
 int CXMLParser_MatchSum::Compare(int* user, const XmlElement& a, const XmlElement& b) {
   CString da, ta, db, tb;
-  if (!SplitDateTime(CXmlDoc::GetAttributeText(a, "CreateTime"), da, ta)) da = ta = "0";
-  if (!SplitDateTime(CXmlDoc::GetAttributeText(b, "CreateTime"), db, tb)) db = tb = "0";
+  if (!SplitDateTime(CXmlDoc::GetAttributeText(a, "CreateTime"), da, ta)) da = ta = CString("0");
+  if (!SplitDateTime(CXmlDoc::GetAttributeText(b, "CreateTime"), db, tb)) db = tb = CString("0");
   return CompareDateTime(ToInt(da), ToInt(ta), ToInt(db), ToInt(tb));
 }
 

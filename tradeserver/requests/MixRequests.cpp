@@ -211,7 +211,7 @@ BOOL CMixOrderRequest::ParseData(const XmlElement& result, CMirlFmt* writer) {
     try {
       CXmlDoc::GetAttributeString(data, "mk", mk);
     } catch (const _com_error&) {
-      mk = "S";
+      mk = CString("S");
     }
     writer->AddOrderBlock(id, mk);
     writer->SetCurrentBlock(int(i));
@@ -267,7 +267,7 @@ BOOL CMixOrderRequest::EndRow(const XmlElement& row, int user, int rowIndex, IPa
     if (ok) {
       CString type = ctx->GetRowValue(fType);
       if (!IsCancel()) {
-        if (type.IsEmpty()) type = ctx->GetRowValue(fIsPreOrder).CompareNoCase("Y") == 0 ? "1" : "0";
+        if (type.IsEmpty()) type = CString(ctx->GetRowValue(fIsPreOrder).CompareNoCase("Y") == 0 ? "1" : "0");
       } else if (type.IsEmpty()) {
         CResultTfxOrder* order = dynamic_cast<CResultTfxOrder*>(kept);
         type = order ? order->PreOrder : CString();

@@ -89,8 +89,8 @@ void SplitPairFields(IParserContext* ctx, const CString& value, int dateField, i
 
 int SecondFormCompare(const XmlElement& a, const XmlElement& b) {
   CString da, ta, db, tb;
-  if (!SplitDateTime(CXmlDoc::GetAttributeText(a, "CreateTime"), da, ta)) da = ta = "0";
-  if (!SplitDateTime(CXmlDoc::GetAttributeText(b, "CreateTime"), db, tb)) db = tb = "0";
+  if (!SplitDateTime(CXmlDoc::GetAttributeText(a, "CreateTime"), da, ta)) da = ta = CString("0");
+  if (!SplitDateTime(CXmlDoc::GetAttributeText(b, "CreateTime"), db, tb)) db = tb = CString("0");
   return CompareDateTime(ToInt(da), ToInt(ta), ToInt(db), ToInt(tb));
 }
 
@@ -108,7 +108,7 @@ CString DetailMatchTime(const CString& value) {
 CStringArray* CXMLParser_QueryAll::PrepareParams(CStringArray* row, const ZUDAccountArray* accounts,
                                                  CMirlFmt* writer) {
   int kind = ToInt(RowAt(row, 0));
-  RowAt(row, 0) = kind == 5 || kind == 6 ? "1" : "";
+  RowAt(row, 0) = CString(kind == 5 || kind == 6 ? "1" : "");
   if (row->GetSize() > 4 && ToInt(RowAt(row, 4)) == 0) RowAt(row, 4) = "";
   return row;
 }

@@ -201,7 +201,7 @@ BOOL CXMLParser_ModifyOrder::EndRow(const XmlElement& row, int user, int rowInde
   CResultOrder* order = OrderAt(KeptRecord(rowIndex));
   CString flag = ctx->GetRowValue(hType);
   if (flag.IsEmpty()) flag = PreOrderOfKept(order);
-  if (flag.IsEmpty()) flag = "0";
+  if (flag.IsEmpty()) flag = CString("0");
   ctx->SetRecordField(0, flag);
   ctx->SetRecordField(4, mode.IsEmpty() ? CString("0") : mode);
   ctx->SetRecordField(5, SuccessFlag(ctx->GetRowValue(hCode)));
@@ -325,7 +325,7 @@ BOOL CXMLParser_MultiCancelOrderAll::EndRow(const XmlElement& row, int user, int
   ctx->SetRecordField(0, RowErrorFlag(ctx->GetRecordField(1), ctx->GetRecordField(2)));
   CString flag = ctx->GetRowValue(hType);
   if (flag.IsEmpty()) flag = PreOrderOfKept(order);
-  if (flag.IsEmpty()) flag = "0";
+  if (flag.IsEmpty()) flag = CString("0");
   ctx->SetRecordField(3, flag);
   ctx->SetRecordField(7, mode.IsEmpty() ? CString("0") : mode);
   ctx->SetRecordField(8, SuccessFlag(ctx->GetRowValue(hCode)));

@@ -207,7 +207,7 @@ void CXMLParser_QueryTrade::MakeOrderRecord(int rowIndex, IParserContext* ctx) {
   auto h = [&](int slot) { return ctx->GetRowValue(slot); };
   auto* order = new CResultOrder;
   order->AID = h(21);
-  order->Kind = "0";
+  order->Kind = CString("0");
   order->TDate = h(0);
   order->TT = h(1);
   order->StockID = h(2);
@@ -217,7 +217,7 @@ void CXMLParser_QueryTrade::MakeOrderRecord(int rowIndex, IParserContext* ctx) {
   order->Price = h(6);
   order->Qoriginal = h(7);
   order->OrderNo = h(8);
-  order->PreOrder = h(9).CompareNoCase("Y") == 0 ? "1" : "0";
+  order->PreOrder = CString(h(9).CompareNoCase("Y") == 0 ? "1" : "0");
   order->Qmatched = h(10);
   order->Qcancel = OpenQtyByStatus(h(7), h(11), h(22), h(15));
   order->ActionFlags = YesFlags4(h(12), h(13), CString(), h(31));
@@ -247,7 +247,7 @@ void CXMLParser_QueryTrade::MakeMatchRecord(IParserContext* ctx) {
   auto h = [&](int slot) { return ctx->GetRowValue(slot); };
   auto* match = new CResultMatch;
   match->Text(1) = h(11);
-  match->Text(4) = "1";
+  match->Text(4) = CString("1");
   match->Text(5) = h(0);
   match->Text(6) = h(1);
   match->Text(7) = h(2);
@@ -286,7 +286,7 @@ void CXMLParser_QueryTrade2::HoldingNetValues(IParserContext* ctx, CResultHoldin
 
 void CXMLParser_QueryTrade::MakeHoldingRecord(IParserContext* ctx) {
   auto* holding = new CResultHolding;
-  holding->Kind = "2";
+  holding->Kind = CString("2");
   holding->TradeType = ctx->GetRowValue(0);
   holding->StockID = ctx->GetRowValue(1);
   holding->StockName = ctx->GetRowValue(2);
