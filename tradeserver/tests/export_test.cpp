@@ -104,24 +104,29 @@ const char kHoldingReply[] =
     " OMID='M2' AID='A0001' MatchTime='101520047'/></Data>"
     "</Result>";
 
-class LoadedLibrary : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The library copied beside the test's program folder and loaded once: the
+// trade manager keeps it loaded for the life of the process.
+HMODULE Library() {
+  static HMODULE module = [] {
     namespace fs = std::filesystem;
     fs::path folder = kotest::KoHome() / "TS";
     fs::create_directories(folder);
-    m_path = folder / "libtsBRVN.so";
-    fs::copy_file(fs::path(KO_BUILD_DIR) / "libtsBRVN.so", m_path, fs::copy_options::overwrite_existing);
-    m_module = LoadLibrary(m_path.string().c_str());
+    fs::path path = folder / "libtsBRVN.so";
+    fs::copy_file(fs::path(KO_BUILD_DIR) / "libtsBRVN.so", path, fs::copy_options::skip_existing);
+    return LoadLibrary(path.string().c_str());
+  }();
+  return module;
+}
+
+class LoadedLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_module = Library();
     ASSERT_NE(m_module, nullptr) << KoLastModuleError();
     m_get = reinterpret_cast<int (*)(ITSObj**)>(GetProcAddress(m_module, "GetTSObject"));
     ASSERT_NE(m_get, nullptr);
   }
-  void TearDown() override {
-    if (m_module) FreeLibrary(m_module);
-  }
 
-  std::filesystem::path m_path;
   HMODULE m_module = nullptr;
   int (*m_get)(ITSObj**) = nullptr;
 };
