@@ -53,7 +53,9 @@ Fields CheckUserPartAndTakeTheRest(const RecordedRequest& r, bool password) {
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + long(user.size())), user) << r.target;
   EXPECT_EQ(r.Field("u0"), "A0001");
   EXPECT_EQ(r.Field("u1"), "9A95");
-  if (password) EXPECT_EQ(PasswordOf(r.Field("u4")), "pw1234");
+  if (password) {
+    EXPECT_EQ(PasswordOf(r.Field("u4")), "pw1234");
+  }
   EXPECT_EQ(r.Field("u5"), "L1,L2");
   EXPECT_EQ(r.Field("u6"), "5");
   EXPECT_EQ(r.Field("u7"), "7X");
