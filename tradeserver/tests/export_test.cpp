@@ -57,6 +57,7 @@ Fields CheckUserPartAndTakeTheRest(const RecordedRequest& r, bool password) {
     EXPECT_EQ(PasswordOf(r.Field("u4")), "pw1234");
   }
   EXPECT_EQ(r.Field("u5"), "L1,L2");
+  EXPECT_NE(r.plainBody.find("u5=L1%2CL2&"), std::string::npos);
   EXPECT_EQ(r.Field("u6"), "5");
   EXPECT_EQ(r.Field("u7"), "7X");
   EXPECT_EQ(r.Field("u8"), "M1");

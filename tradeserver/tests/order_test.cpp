@@ -233,3 +233,35 @@ TEST_F(OrderTest, MultiCancelSendsEachCancellationAndCompletesItsRecord) {
   EXPECT_EQ(order->CodeMsg, "刪單成功");
   EXPECT_NE(ResultText(result).find("F3='1'"), std::string::npos);  // the sent pre-order flag
 }
+
+TEST(RequestBody, SignatureSchemeTakesThePlaceOfTheTimeStampFields) {
+  ASSERT_TRUE(ts::TsApp().EnsureCipherEngine());
+  Accounts accounts;
+  accounts.Add("A0001");
+  ts::ZUDRequestBody body;
+  body.SetSScheme(TRUE);
+  ASSERT_TRUE(body.AddUserFields(&accounts.array, TRUE));
+  std::string text = body.GetBody().str();
+  std::vector<std::pair<std::string, std::string>> fields;
+  for (size_t start = 0; start < text.size();) {
+    size_t amp = text.find('&', start);
+    std::string pair = text.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    size_t eq = pair.find('=');
+    fields.emplace_back(pair.substr(0, eq), FormDecode(pair.substr(eq + 1)));
+    if (amp == std::string::npos) break;
+    start = amp + 1;
+  }
+  std::vector<std::string> names;
+  for (const auto& f : fields) names.push_back(f.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"u0", "u1", "u4", "u5", "u6", "u7", "u8", "u9", "s0", "s1", "s2"}));
+  const std::string stamp = "20261217100000";
+  EXPECT_EQ(fields[10].second, stamp);
+  EXPECT_EQ(DecryptUserValue(fields[8].second, stamp), "A123456789");
+  unsigned char digest[20];
+  unsigned int n = 0;
+  std::string signed_ = "pw1234" + stamp;
+  EVP_Digest(signed_.data(), signed_.size(), digest, &n, EVP_sha1(), nullptr);
+  unsigned char b64[64];
+  EVP_EncodeBlock(b64, digest, int(n));
+  EXPECT_EQ(fields[9].second, reinterpret_cast<char*>(b64));
+}
