@@ -9,9 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "base/cp950.h"
 #include "base/file.h"
+#include "base/module.h"
+#include "platform/tests/data/test_ids.h"
 #include "testkit/test_env.h"
 
 namespace fs = std::filesystem;
@@ -365,4 +369,392 @@ TEST(koUtilJson, BothLibrariesReadMembersWithDefaults) {
   EXPECT_FALSE(JsonUtil::Parse("{\"a\":}", rbad));
   EXPECT_EQ(JsonUtil::GetValue_AsCString("a", Json::Value("not an object"), "d"), "d");
   EXPECT_TRUE(JsonUtil::Parse("// comment\n{\"a\":1}", bad)) << "comments allowed";
+}
+
+// XML documents and attribute sets -------------------------------------------------------
+
+namespace {
+
+// The page check sum: bytes after the first '>' without quotes and white
+// space, sign-extended and XORed in at shifts 0, 8, 16, 24.
+std::string PageCheckSum(const CString& xml) {
+  int first = xml.Find('>');
+  if (first < 0) return std::string();
+  uint32_t sum = 0;
+  int k = 0;
+  for (int i = first + 1; i < xml.GetLength(); ++i) {
+    char c = xml[i];
+    if (c == '\'' || c == '"' || c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    sum ^= uint32_t(int32_t(static_cast<signed char>(c))) << (8 * k);
+    k = (k + 1) % 4;
+  }
+  char buf[16];
+  snprintf(buf, sizeof buf, "%04x", sum);
+  return buf;
+}
+
+struct TestListId {
+  int type = 0;
+  CString id;
+  CString ToString() const {
+    CString s;
+    s.Format("%d,%s", type, id.GetString());
+    return s;
+  }
+  BOOL FromString(const char* text) {
+    CString t(text);
+    int comma = t.Find(',');
+    if (comma <= 0) return FALSE;
+    type = atoi(t.Left(comma));
+    id = t.Mid(comma + 1);
+    return TRUE;
+  }
+};
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Builds a small page the way the page writers do.
+void BuildPage(IAttrSet* root, int panes) {
+  CAttrSetHelper h(root);
+  h.SetAttr("Version", 127);
+  h.SetAttr("AppID", "KOPBRVN");
+  h.SetAttr("PageNo", 1);
+  std::unique_ptr<IAttrSet> page(root->GetKeyedChild("Pages", "Index", "0"));
+  ASSERT_TRUE(page);
+  std::unique_ptr<IAttrSet> param(page->GetChild("Param"));
+  CAttrSetHelper(param.get()).SetAttr("Size", CSize(1280, 960));
+  CAttrSetHelper(param.get()).SetAttr("Name", "台積電 & <其他> \"報價\"\n第二行");
+  for (int i = 0; i < panes; ++i) {
+    CString index;
+    index.Format("%d", i);
+    std::unique_ptr<IAttrSet> pane(page->GetKeyedChild("Pane", "Index", index));
+    CAttrSetHelper ph(pane.get());
+    ph.SetAttr("ModeNo", 1);
+    ph.SetAttr("Active", 0);
+    ph.SetAttr("RotateTime", 3);
+    std::unique_ptr<IAttrSet> modes(pane->GetKeyedChild("Modes", "Index", "0"));
+    std::unique_ptr<IAttrSet> mp(modes->GetChild("Param"));
+    CAttrSetHelper mh(mp.get());
+    mh.SetAttr("Rect", CRect(i * 10, 0, i * 10 + 100, 200));
+    mh.SetAttr("Mode", 4);
+    mh.SetAttr("SyncID", -1);
+    mh.SetAttr("ActiveSymbolID", "2330.TW");
+  }
+}
+
+}  // namespace
+
+TEST(koUtilXml, AttributeSetMarkupRoundTripsByteForByteThroughABig5File) {
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadStringA("<Page/>"));
+  std::unique_ptr<IAttrSet> root(CXmlAttrSet::Create(doc.GetRootNode(), true));
+  ASSERT_TRUE(root);
+  BuildPage(root.get(), 3);
+  CString xml, fileXml;
+  ASSERT_TRUE(root->GetXml(xml));
+  ASSERT_TRUE(root->GetFileXml(fileXml));
+  EXPECT_EQ(xml.Find('\n'), -1) << "one line";
+  EXPECT_EQ(PageCheckSum(xml), PageCheckSum(fileXml));
+  CAttrSetHelper(root.get()).SetAttr("CheckSum", PageCheckSum(xml).c_str());
+  root->GetFileXml(fileXml);
+
+  // Written as the page files are: declaration, the file markup, a line feed.
+  fs::path file = kotest::KoHome() / "roundtrip.kpg";
+  std::string header = "<?xml version='1.0' encoding='big5' ?>\n";
+  std::ofstream(file, std::ios::binary) << header << ko::Utf8ToCp950(fileXml.str()) << "\n";
+  EXPECT_NE(ReadBytes(file).find("\xA5\x78\xBF\x6E\xB9\x71"), std::string::npos) << "Big5 on disk";
+
+  CXmlDoc back;
+  ASSERT_TRUE(back.LoadFile(file.string().c_str()));
+  std::unique_ptr<IAttrSet> reread(CXmlAttrSet::Create(back.GetRootNode(), false));
+  CString again;
+  ASSERT_TRUE(reread->GetXml(again));
+  EXPECT_EQ(again, fileXml);
+  EXPECT_EQ(PageCheckSum(again), PageCheckSum(xml));
+  CString name;
+  std::unique_ptr<IAttrSet> page(reread->FindKeyedChild("Pages", "Index", "0"));
+  std::unique_ptr<IAttrSet> param(page->GetChild("Param"));
+  ASSERT_TRUE(param->GetAttr("Name", name));
+  EXPECT_EQ(name, "台積電 & <其他> \"報價\"\n第二行");
+}
+
+TEST(koUtilXml, ChildrenKeysWritabilityCloneAndAppend) {
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadStringA("<ModeModule/>"));
+  std::unique_ptr<IAttrSet> root(CXmlAttrSet::Create(doc.GetRootNode(), true));
+  IAttrSet* a = root->GetKeyedChild("Pane", "Index", "1");
+  IAttrSet* again = root->GetKeyedChild("Pane", "Index", "1");
+  ASSERT_TRUE(a && again);
+  EXPECT_TRUE(a->GetNode() == again->GetNode()) << "the same element, not a second one";
+  a->SetAttr("Rotate", 1);
+  again->Release();
+  EXPECT_EQ(root->FindKeyedChild("Pane", "Index", "2"), nullptr);
+  IAttrSet* clone = a->Clone();
+  int rotate = 0;
+  EXPECT_TRUE(clone->GetAttr("Rotate", rotate));
+  EXPECT_EQ(rotate, 1);
+  clone->Release();
+
+  std::unique_ptr<IAttrSet> copyTarget(root->GetChild("Copies"));
+  EXPECT_TRUE(copyTarget->AppendNode(a));
+  CXmlDoc other;
+  ASSERT_TRUE(other.LoadStringA("<Mode Index=\"4\" Init=\"1\"><Sub A=\"x\"><![CDATA[{\"k\":1}]]></Sub></Mode>"));
+  std::unique_ptr<IAttrSet> foreign(CXmlAttrSet::Create(other.GetRootNode(), false));
+  EXPECT_TRUE(copyTarget->AppendNode(foreign.get())) << "from another document";
+  a->Release();
+  CString xml;
+  root->GetXml(xml);
+  EXPECT_EQ(xml, "<ModeModule><Pane Index=\"1\" Rotate=\"1\"/><Copies><Pane Index=\"1\" Rotate=\"1\"/>"
+                 "<Mode Index=\"4\" Init=\"1\"><Sub A=\"x\"><![CDATA[{\"k\":1}]]></Sub></Mode></Copies></ModeModule>");
+
+  // A read-only set refuses every change and creates nothing.
+  std::unique_ptr<IAttrSet> ro(CXmlAttrSet::Create(doc.GetRootNode(), false));
+  EXPECT_FALSE(ro->SetAttr("X", 1));
+  EXPECT_FALSE(ro->SetAttr("X", "y"));
+  EXPECT_EQ(ro->GetChild("Missing"), nullptr);
+  EXPECT_EQ(ro->GetKeyedChild("Pane", "Index", "9"), nullptr);
+  EXPECT_FALSE(ro->AppendNode(foreign.get()));
+  std::unique_ptr<IAttrSet> found(ro->GetKeyedChild("Pane", "Index", "1"));
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(found->SetAttr("Rotate", 0));
+  EXPECT_EQ(CXmlAttrSet::Create(nullptr, true), nullptr);
+  EXPECT_FALSE(ro->HasAttr("X"));
+  EXPECT_EQ(root->GetChild(""), nullptr);
+}
+
+TEST(koUtilXml, SetsFollowTheirElementWhenItIsPlacedAndGoDeadWhenItsDocumentReloads) {
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadStringA("<Page><Other Index=\"0\"/></Page>"));
+  MSXML2::IXMLDOMElementPtr loose = doc.GetDocument()->createElement("Pane");
+  std::unique_ptr<IAttrSet> pane(CXmlAttrSet::Create(loose, true));
+  EXPECT_TRUE(pane->SetAttr("Index", "0"));
+  std::unique_ptr<IAttrSet> modes(pane->GetKeyedChild("Modes", "Index", "4"));
+  ASSERT_TRUE(modes);
+  doc.GetRootNode()->appendChild(loose);  // placed: its content moves into the page
+  EXPECT_TRUE(pane->SetAttr("ModeNo", 1));
+  EXPECT_TRUE(modes->SetAttr("Init", 1));
+  std::unique_ptr<IAttrSet> root(CXmlAttrSet::Create(doc.GetRootNode(), false));
+  CString xml;
+  root->GetXml(xml);
+  EXPECT_EQ(xml, "<Page><Other Index=\"0\"/><Pane Index=\"0\" ModeNo=\"1\"><Modes Index=\"4\" Init=\"1\"/></Pane></Page>");
+  std::unique_ptr<IAttrSet> found(root->FindKeyedChild("Pane", "Index", "0"));
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->GetNode() == loose);
+
+  ASSERT_TRUE(doc.LoadStringA("<Page/>"));
+  CString value;
+  EXPECT_FALSE(pane->SetAttr("ModeNo", 2));
+  EXPECT_FALSE(pane->GetAttr("Index", value));
+  EXPECT_FALSE(pane->HasAttr("Index"));
+  EXPECT_EQ(pane->GetChild("Modes"), nullptr);
+  EXPECT_EQ(pane->GetKeyedChild("Modes", "Index", "5"), nullptr);
+}
+
+TEST(koUtilXml, HelperValuesRoundTripAndDefaultsApply) {
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadStringA("<Mode/>"));
+  std::unique_ptr<IAttrSet> set(CXmlAttrSet::Create(doc.GetRootNode(), true));
+  CAttrSetHelper h(set.get());
+  CStringArray names;
+  names.Add("a,b");
+  names.Add("c\\d");
+  names.Add("");
+  names.Add("台");
+  CUIntArray ids;
+  ids.Add(3);
+  ids.Add(4294967295u);
+  TestListId list{2, "G01510,G1151000A"};
+  const int widths[] = {40, -1, 0};
+  ASSERT_TRUE(h.SetAttr("I", -7));
+  ASSERT_TRUE(h.SetAttr("B", true));
+  ASSERT_TRUE(h.SetAttr("D", 0.1 + 0.2));
+  ASSERT_TRUE(h.SetAttr("S", CString("text")));
+  ASSERT_TRUE(h.SetAttr("R", CRect(-1, 2, 300, 400)));
+  ASSERT_TRUE(h.SetAttr("Z", CSize(640, 480)));
+  ASSERT_TRUE(h.SetAttr("A", names));
+  ASSERT_TRUE(h.SetAttr("U", ids));
+  ASSERT_TRUE(h.SetAttr("L", list));
+  ASSERT_TRUE(h.SetAttr("W", widths, 3));
+  set->SetAttr("Bad", "x,y");
+
+  CString xml;
+  set->GetXml(xml);
+  EXPECT_NE(xml.Find("R=\"-1,2,300,400\""), -1);
+  EXPECT_NE(xml.Find("Z=\"640,480\""), -1);
+  EXPECT_NE(xml.Find("U=\"3,4294967295\""), -1);
+  EXPECT_NE(xml.Find("L=\"2,G01510,G1151000A\""), -1);
+  EXPECT_NE(xml.Find("B=\"1\""), -1);
+
+  CXmlDoc back;
+  ASSERT_TRUE(back.LoadStringA(xml));
+  std::unique_ptr<IAttrSet> ro(CXmlAttrSet::Create(back.GetRootNode(), false));
+  CAttrSetHelper r(ro.get());
+  int i = 0;
+  bool b = false;
+  double d = 0;
+  CString s;
+  CRect rect;
+  CSize size;
+  CStringArray a, noNames;
+  CUIntArray u, noIds;
+  TestListId l, dl{0, "none"};
+  int w[4] = {};
+  const int wd[4] = {9, 9, 9, 9};
+  EXPECT_TRUE(r.GetOptionalAttr("I", i, 0));
+  EXPECT_EQ(i, -7);
+  EXPECT_TRUE(r.GetOptionalAttr("B", b, false));
+  EXPECT_TRUE(b);
+  EXPECT_TRUE(r.GetOptionalAttr("D", d, 0.0));
+  EXPECT_EQ(d, 0.1 + 0.2) << "exactly the same double";
+  EXPECT_TRUE(r.GetOptionalAttr("S", s, ""));
+  EXPECT_EQ(s, "text");
+  EXPECT_TRUE(r.GetOptionalAttr("R", rect, CRect()));
+  EXPECT_EQ(rect, CRect(-1, 2, 300, 400));
+  EXPECT_TRUE(r.GetOptionalAttr("Z", size, CSize()));
+  EXPECT_EQ(size, CSize(640, 480));
+  EXPECT_TRUE(r.GetOptionalAttr("A", a, noNames));
+  ASSERT_EQ(a.GetSize(), 4);
+  EXPECT_EQ(a[0], "a,b");
+  EXPECT_EQ(a[1], "c\\d");
+  EXPECT_EQ(a[2], "");
+  EXPECT_EQ(a[3], "台");
+  EXPECT_TRUE(r.GetOptionalAttr("U", u, noIds));
+  ASSERT_EQ(u.GetSize(), 2);
+  EXPECT_EQ(u[1], 4294967295u);
+  EXPECT_TRUE(r.GetOptionalAttr("L", l, dl));
+  EXPECT_EQ(l.type, 2);
+  EXPECT_EQ(l.id, "G01510,G1151000A");
+  EXPECT_TRUE(r.GetOptionalAttr("W", w, 4, wd));
+  EXPECT_EQ(w[0], 40);
+  EXPECT_EQ(w[1], -1);
+  EXPECT_EQ(w[3], 9) << "missing positions take their default";
+
+  // Absent or unreadable values give the defaults.
+  EXPECT_FALSE(r.GetOptionalAttr("Missing", i, 42));
+  EXPECT_EQ(i, 42);
+  EXPECT_FALSE(r.GetOptionalAttr("Bad", rect, CRect(1, 1, 2, 2)));
+  EXPECT_EQ(rect, CRect(1, 1, 2, 2));
+  EXPECT_FALSE(r.GetOptionalAttr("Bad", i, 5));
+  EXPECT_EQ(i, 5);
+  EXPECT_FALSE(r.GetOptionalAttr("Missing", s, "dflt"));
+  EXPECT_EQ(s, "dflt");
+  EXPECT_FALSE(r.GetOptionalAttr("Missing", l, dl));
+  EXPECT_EQ(l.id, "none");
+  EXPECT_FALSE(r.SetAttr("I", 1)) << "read-only";
+  CAttrSetHelper none(nullptr);
+  EXPECT_FALSE(none.SetAttr("I", 1));
+  EXPECT_FALSE(none.GetOptionalAttr("I", i, 3));
+  EXPECT_EQ(i, 3);
+}
+
+TEST(koUtilXml, DocumentsHelpersAndTrees) {
+  fs::path dir = kotest::KoHome() / "xmldocs";
+  fs::create_directories(dir);
+  std::ofstream(dir / "Kos.cfg", std::ios::binary)
+      << "<?xml version=\"1.0\" encoding=\"gb2312\"?><Servers><Server IP=\"127.0.0.1\" Name=\"\xCC\xA8\xB1\xB1\"/></Servers>";
+  std::ofstream(dir / "ZRKos.cfg", std::ios::binary)
+      << "<?xml version='1.0' encoding='big5' ?>\n<Servers><Server IP=\"10.0.0.1\" Name=\"\xA5\x78\xA5\x5F\"/></Servers>";
+  std::ofstream(dir / "broken.xml", std::ios::binary) << "<Servers><Server>";
+
+  MSXML2::IXMLDOMDocument2Ptr cn, tw, bad;
+  ASSERT_TRUE(CXMLHelper::ParseXMLFile((dir / "Kos.cfg").string().c_str(), cn));
+  ASSERT_TRUE(CXMLHelper::ParseXMLFile((dir.string() + "\\ZRKos.cfg").c_str(), tw));
+  EXPECT_FALSE(CXMLHelper::ParseXMLFile((dir / "broken.xml").string().c_str(), bad));
+  EXPECT_FALSE(CXMLHelper::ParseXMLFile((dir / "missing.xml").string().c_str(), bad));
+  CString name;
+  EXPECT_TRUE(CXmlUtil::GetAttr(cn->selectSingleNode("/Servers/Server"), "Name", name));
+  EXPECT_EQ(name, "台北");
+  EXPECT_TRUE(CXmlUtil::GetAttr(tw->selectSingleNode("/Servers/Server"), "Name", name));
+  EXPECT_EQ(name, "台北");
+  EXPECT_EQ(CXMLHelper::GetOptionalAttr(tw->selectSingleNode("/Servers/Server"), "Port", 80), 80);
+
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadStringA("<Result ID=\"2330.1,2317.1\"><Item Index=\"3\" Url=\"u\">x</Item><ID>child</ID></Result>\n"));
+  CString id;
+  EXPECT_TRUE(CXmlUtil::GetValue(doc.GetRootNode(), "ID", id));
+  EXPECT_EQ(id, "2330.1,2317.1");
+  MSXML2::IXMLDOMNodePtr item = doc.GetRootNode()->selectSingleNode("Item");
+  int index = 0;
+  EXPECT_TRUE(CXmlUtil::GetAttr(item, "Index", index));
+  EXPECT_EQ(index, 3);
+  EXPECT_FALSE(CXmlUtil::GetAttr(item, "Name", name));
+  EXPECT_TRUE(CXmlUtil::GetValue(doc.GetRootNode(), "Item", id)) << "a child element's text";
+  EXPECT_EQ(id, "x");
+  CXmlUtil::GetNodeName(item, name);
+  EXPECT_EQ(name, "Item");
+
+  CXmlTreeNode tree;
+  ASSERT_TRUE(CXmlHelperMgr::ConvertDOMNode2TreeNode(doc.GetRootNode(), tree, 1));
+  EXPECT_EQ(tree.GetNodeName(), "Result");
+  ASSERT_EQ(tree.GetChildNodeSize(), 2);
+  EXPECT_TRUE(tree.GetChildNode(0)->GetAttribute("Url", name));
+  EXPECT_EQ(name, "u");
+  EXPECT_EQ(tree.GetChildNode(2), nullptr);
+  CXmlTreeNode flat;
+  ASSERT_TRUE(CXmlHelperMgr::ConvertDOMNode2TreeNode(doc.GetRootNode(), flat, 0));
+  EXPECT_EQ(flat.GetChildNodeSize(), 0);
+
+  doc.Clear2(doc.GetRootNode());
+  CString xml;
+  std::unique_ptr<IAttrSet>(CXmlAttrSet::Create(doc.GetRootNode(), false))->GetXml(xml);
+  EXPECT_EQ(xml, "<Result/>");
+  doc.Clear2();
+  EXPECT_FALSE(doc.GetRootNode());
+  EXPECT_FALSE(doc.LoadStringA("<Page>"));
+  EXPECT_FALSE(doc.GetLastError().IsEmpty());
+  EXPECT_FALSE(doc.LoadFile((dir / "missing.xml").string().c_str()));
+  EXPECT_FALSE(doc.LoadRes(65000)) << "no such text resource";
+}
+
+TEST(koUtilXml, LoadResReadsATextResourceOfTheResourceLibraryAsATree) {
+  HMODULE lib = LoadLibrary(KO_BUILD_DIR "/libkoTestRes.so");
+  ASSERT_NE(lib, nullptr);
+  HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(lib);
+
+  // A Big5 resource (declared so) and a UTF-8 one.
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadRes(IDR_BIG5_LIST)) << doc.GetLastError().GetString();
+  CXmlTreeNode tree;
+  ASSERT_TRUE(CXmlHelperMgr::ConvertDOMNode2TreeNode(doc.GetRootNode(), tree, 1));
+  EXPECT_EQ(tree.GetNodeName(), "IndicatorList");
+  ASSERT_EQ(tree.GetChildNodeSize(), 2);
+  struct {
+    int group, item;
+    const char* id;
+    const char* name;
+  } items[] = {{0, 0, "101", "移動平均線"}, {0, 1, "102", "布林通道"}, {1, 0, "201", "相對強弱指標"},
+               {1, 1, "202", "成功量能"}};
+  for (const auto& it : items) {
+    CXmlTreeNode* item = tree.GetChildNode(it.group)->GetChildNode(it.item);
+    ASSERT_NE(item, nullptr) << it.id;
+    CString id, name;
+    EXPECT_TRUE(item->GetAttribute("ID", id));
+    EXPECT_TRUE(item->GetAttribute("Name", name));
+    EXPECT_EQ(id, it.id);
+    EXPECT_EQ(name, it.name);
+  }
+  CString group;
+  EXPECT_TRUE(tree.GetChildNode(1)->GetAttribute("Name", group));
+  EXPECT_EQ(group, "擺盪指標");
+  EXPECT_EQ(tree.GetChildNode(1)->GetChildNodeSize(), 2);
+
+  ASSERT_TRUE(doc.LoadRes(IDR_COLORS));
+  MSXML2::IXMLDOMNodePtr menuItem = doc.GetRootNode()->selectSingleNode("Menu/Item");
+  CString text;
+  EXPECT_TRUE(CXmlUtil::GetAttr(menuItem, "Text", text));
+  EXPECT_EQ(text, "開啟新頁");
+  EXPECT_TRUE(doc.GetLastError().IsEmpty());
+
+  // Another type under the same id is not a text resource.
+  EXPECT_FALSE(doc.LoadRes(IDR_HTML));
+  EXPECT_FALSE(doc.GetRootNode());
+
+  AfxSetResourceHandle(previous);
+  FreeLibrary(lib);
 }

@@ -2,7 +2,8 @@
 // archives written by the Windows program.
 //
 // Numbers are little-endian in their Windows sizes (int/UINT/LONG/DWORD 4,
-// short/WORD 2, bool 1, float 4, double 8, LONGLONG 8).
+// short/WORD 2, bool 1, float 4, double 8, LONGLONG 8). `long` is 64-bit
+// here (it is LONGLONG), so 4-byte fields are declared LONG or int.
 //
 // Strings: a length prefix of 1 byte (< 255), else 0xFF + WORD (< 0xFFFE),
 // else 0xFF 0xFFFF + DWORD (else 0xFF 0xFFFF 0xFFFFFFFF + 8 bytes); a wide

@@ -5,9 +5,9 @@
 // Command lines are split into arguments by the rules of the Microsoft C run
 // time (see ko::SplitCommandLine) and the program is started directly with
 // that vector. The program name may use '\' and letter case as on Windows; a
-// name ending in ".exe" that does not exist is also tried without the
-// extension. A name without a folder is looked for in this program's own
-// folder, then along PATH (not in the current folder).
+// name ending in ".exe" is also tried without the extension. A name without
+// a folder is looked for in the program folder (KO_HOME), the folder of the
+// running binary, then along PATH (not in the current folder).
 //
 // Priority classes map to nice values: NORMAL is the nice value the process
 // started with, BELOW_NORMAL +5, IDLE 19, ABOVE_NORMAL -5, HIGH -10,

@@ -409,7 +409,6 @@ bool save(int hive) {
     }
     off += size_t(n);
   }
-  ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
     ::unlink(tmp.c_str());
@@ -966,6 +965,15 @@ LSTATUS RegFlushKey(HKEY hKey) {
   std::lock_guard<std::recursive_mutex> g(g_lock);
   Target t;
   if (!resolve(hKey, &t)) return ERROR_INVALID_HANDLE;
+  refresh(t.hive);
+  const Hive& h = g_hives[t.hive];
+  if (h.pinFd >= 0 && ::fsync(h.pinFd) != 0) return ERROR_CANTWRITE;
+  // The rename that put the file in place is made durable with its folder.
+  int dir = ::open((ko::HomeFolder() + "/Registry").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   return ERROR_SUCCESS;
 }
 

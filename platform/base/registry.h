@@ -27,9 +27,10 @@
 // the case they were created with. Subkeys enumerate in case-insensitive
 // order, values in the order they were made. Every change is written at
 // once: to a temp file, then renamed over the hive, under an in-process
-// mutex and a lock file shared with other processes; a hive changed by
-// another process is read again before the next call. Access rights of
-// opened keys are honoured (KEY_READ keys cannot write).
+// mutex and a lock file shared with other processes (RegFlushKey forces
+// it to disk); a hive changed by another process is read again before the
+// next call. Access rights of opened keys are honoured (KEY_READ keys
+// cannot write).
 //
 // Seeded when HKEY_LOCAL_MACHINE is first made (honest Linux values; left
 // out when unknown):
@@ -107,7 +108,6 @@
 #define ERROR_CANTWRITE 1013L
 #endif
 
-struct SECURITY_ATTRIBUTES;
 typedef FILETIME* PFILETIME;
 
 LSTATUS RegCreateKeyEx(HKEY hKey, LPCTSTR lpSubKey, DWORD Reserved, LPTSTR lpClass, DWORD dwOptions, REGSAM samDesired,
@@ -143,7 +143,8 @@ LSTATUS RegDeleteKey(HKEY hKey, LPCTSTR lpSubKey);
 LSTATUS RegDeleteKeyEx(HKEY hKey, LPCTSTR lpSubKey, REGSAM samDesired, DWORD Reserved);
 // Deletes the subkey and all below it; lpSubKey NULL empties hKey itself.
 LSTATUS RegDeleteTree(HKEY hKey, LPCTSTR lpSubKey);
-// Changes are written when made; this returns once they are on disk.
+// Changes are written to the hive file when made (the system writes them
+// out later); this forces the hive to disk.
 LSTATUS RegFlushKey(HKEY hKey);
 
 LSTATUS SHDeleteKey(HKEY hkey, LPCTSTR pszSubKey);

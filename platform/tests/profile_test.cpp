@@ -236,15 +236,15 @@ TEST(AppProfileTest, IniFileBeforeRegistryKey) {
 
 TEST(AppProfileTest, RegistryAfterSetRegistryKey) {
   ko::AppProfile app("kotest");
-  app.SetRegistryKey("Vantrel");
-  EXPECT_STREQ(app.GetRegistryKey(), "Vantrel");
+  app.SetRegistryKey("KoTestCo");
+  EXPECT_STREQ(app.GetRegistryKey(), "KoTestCo");
   EXPECT_TRUE(app.WriteProfileInt("Settings", "EnableGPU", 0));
   EXPECT_TRUE(app.WriteProfileString("Settings", "DataSet", "PWC"));
   BYTE data[] = {1, 2, 3};
   EXPECT_TRUE(app.WriteProfileBinary("Bars", "State", data, sizeof data));
 
   HKEY key;
-  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Vantrel\\kotest\\Settings", 0, KEY_READ, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\KoTestCo\\kotest\\Settings", 0, KEY_READ, &key), ERROR_SUCCESS);
   DWORD type = 0, value = 7, size = sizeof value;
   EXPECT_EQ(RegQueryValueEx(key, "EnableGPU", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
   EXPECT_EQ(type, DWORD(REG_DWORD));
@@ -269,6 +269,6 @@ TEST(AppProfileTest, RegistryAfterSetRegistryKey) {
   EXPECT_TRUE(app.WriteProfileString("Settings", "DataSet", nullptr));
   EXPECT_EQ(app.GetProfileString("Settings", "DataSet", "gone"), "gone");
   EXPECT_TRUE(app.WriteProfileString("Settings", nullptr, nullptr));
-  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Vantrel\\kotest\\Settings", 0, KEY_READ, &key),
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\KoTestCo\\kotest\\Settings", 0, KEY_READ, &key),
             ERROR_FILE_NOT_FOUND);
 }
