@@ -1,6 +1,7 @@
 #include "ParserEngine.h"
 
 #include <cstdarg>
+#include <pugixml.hpp>
 #include <cstdio>
 #include <utility>
 
@@ -115,12 +116,9 @@ BOOL CParserEngine::ScanData(const XmlElement& data, const FieldMapEntry* entrie
   Refill(m_rowValues, m_nRowValueCount);
   std::vector<XmlElement> rows;
   try {
-    MSXML2::IXMLDOMNodeListPtr list = data->selectNodes("Row");
-    if (!list) return TRUE;
-    long n = list->Getlength();
-    rows.reserve(size_t(n));
-    for (long i = 0; i < n; ++i) {
-      XmlElement row = list->Getitem(i);
+    // The Row children in document order, walked on the tree itself.
+    for (pugi::xml_node child : ko::XmlPugiNode(data.GetInterfacePtr()).children("Row")) {
+      XmlElement row = ko::XmlDomNode(data.GetInterfacePtr(), child);
       if (row) rows.push_back(row);
     }
   } catch (const _com_error&) {
@@ -187,10 +185,11 @@ BOOL CParserEngine::ProcessRow(const XmlElement& row, int user, int rowIndex, co
                                IParserCallback* callback, const FieldMapEntry* detailEntries) {
   StartRow();
   if (callback && !callback->BeginRow(row, user, rowIndex, this)) return FALSE;
+  const pugi::xml_node node = ko::XmlPugiNode(row.GetInterfacePtr());
   for (const FieldMapEntry* e = entries; e->name[0]; ++e) {
-    CString value;
-    if (!CXmlDoc::GetAttributeString(row, e->name, value)) {
-      value.Empty();
+    const pugi::xml_attribute attribute = node.attribute(e->name);
+    CString value(attribute ? attribute.value() : "");
+    if (!attribute) {
       if (!e->optional && callback && !callback->FillRowField(row, *e, user, rowIndex, this)) return FALSE;
     }
     if (e->field >= 0)
@@ -238,10 +237,11 @@ BOOL CParserEngine::ProcessDetail(const XmlElement& detail, int user, int rowInd
                                   const FieldMapEntry* entries, IParserCallback* callback) {
   StartDetail();
   if (callback && !callback->BeginDetail(detail, user, rowIndex, detailIndex, this)) return FALSE;
+  const pugi::xml_node node = ko::XmlPugiNode(detail.GetInterfacePtr());
   for (const FieldMapEntry* e = entries; e->name[0]; ++e) {
-    CString value;
-    if (!CXmlDoc::GetAttributeString(detail, e->name, value)) {
-      value.Empty();
+    const pugi::xml_attribute attribute = node.attribute(e->name);
+    CString value(attribute ? attribute.value() : "");
+    if (!attribute) {
       if (!e->optional && callback && !callback->FillDetailField(detail, *e, user, rowIndex, detailIndex, this))
         return FALSE;
     }

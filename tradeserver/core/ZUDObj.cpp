@@ -146,8 +146,9 @@ const char* ZUDObj::GetConfigText(int index) {
 }
 
 HBITMAP ZUDObj::GetLogoBitmap() {
-  // The bitmap loader of the drawing layer is not part of this build; the
-  // library has no logo handle to give until it is.
+  // The library draws with its own private copy of the platform, whose GDI
+  // handles mean nothing to the caller's drawing layer; it hands out no
+  // bitmap handle. The logo stays in the library's resources as bitmap 2500.
   return nullptr;
 }
 
