@@ -110,10 +110,17 @@ class SessionTest : public ::testing::Test {
     session().SetServerTimeOffset(0);
     session().SetUserField7("");
     session().SetUnitSizeProvider(nullptr);
-    ASSERT_EQ(session().Init(SettingsText(mock.BaseUrl(), ExtraSettings()).c_str()), 1);
+    // Settings missing from a text keep what an earlier Init stored: every
+    // test starts from the same full set.
+    std::map<std::string, std::string> settings = {
+        {"Encrypt", "0"},        {"EncryptMethod", "M1"},  {"SocketEncrypt", "0"},        {"LogLevel", "7"},
+        {"StockPwdLevel", "0"},  {"FuturePwdLevel", "0"},  {"HKPwdLevel", "0"},            {"HttpTimeout", "120"},
+        {"SocketTimeout", "120"}, {"StockTradeCheckPeriod", "0"}, {"HKStockTradeCheckPeriod", "0"}};
+    for (const auto& [name, value] : ExtraSettings()) settings[name] = value;
+    ASSERT_EQ(session().Init(SettingsText(mock.BaseUrl(), settings).c_str()), 1);
   }
   void TearDown() override { session().Term(); }
-  virtual std::map<std::string, std::string> ExtraSettings() { return {{"Encrypt", "0"}}; }
+  virtual std::map<std::string, std::string> ExtraSettings() { return {}; }
 
   ts::ZUDObj& session() { return ts::ZUDObj::Instance(); }
   int Call(int cmd, int subCmd, Accounts& accounts, Rows& rows, CString& result, CResultMirror* mirror,

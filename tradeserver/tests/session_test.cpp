@@ -31,6 +31,14 @@ class Provider : public IUnitSizeProvider {
   int calls = 0;
 };
 
+// Logs of the session go below the test's program folder.
+class SessionSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ts::TsApp().SetModuleFile(CString((kotest::KoHome() / "TS" / "libtsBRVN.so").string()));
+  }
+};
+
 }  // namespace
 
 TEST(SessionInterface, OperationsKeepTheirSlots) {
@@ -50,7 +58,7 @@ TEST(SessionInterface, OperationsKeepTheirSlots) {
   for (long i = 0; i < 31; ++i) EXPECT_EQ(slots[i], i) << "operation " << i;
 }
 
-TEST(SessionSettings, MissingSettingsKeepTheirValuesAndFallBacks) {
+TEST_F(SessionSettings, MissingSettingsKeepTheirValuesAndFallBacks) {
   ASSERT_EQ(Session().Init(SettingsText("http://s/", {{"Encrypt", "1"}, {"LogLevel", "7"}, {"HttpTimeout", "120"},
                                                        {"SocketTimeout", "120"}, {"StockPwdLevel", "0"}})
                                .c_str()),
@@ -80,7 +88,7 @@ TEST(SessionSettings, MissingSettingsKeepTheirValuesAndFallBacks) {
   Session().Term();
 }
 
-TEST(SessionSettings, BadTextsAndResetTimesFailInit) {
+TEST_F(SessionSettings, BadTextsAndResetTimesFailInit) {
   Session().Term();
   EXPECT_EQ(Session().Init(nullptr), 0);
   EXPECT_EQ(Session().Init(""), 0);
@@ -96,7 +104,7 @@ TEST(SessionSettings, BadTextsAndResetTimesFailInit) {
   Session().Term();
 }
 
-TEST(SessionSettings, DailyResetComesOncePerDayAndMarket) {
+TEST_F(SessionSettings, DailyResetComesOncePerDayAndMarket) {
   auto clock = std::make_shared<ko::VirtualClock>(kotest::kDefaultWallMs, 1000);  // 10:00
   ko::SetClock(clock);
   ASSERT_EQ(Session().Init(SettingsText("", {{"StockResetTime", "1001"}, {"FutureResetTime", "130"}}).c_str()), 1);
@@ -115,7 +123,7 @@ TEST(SessionSettings, DailyResetComesOncePerDayAndMarket) {
   kotest::InstallDefaultVirtualClock();
 }
 
-TEST(SessionSettings, KeyTableSaltAndTokenConstantAreSettingsWithBuiltInDefaults) {
+TEST_F(SessionSettings, KeyTableSaltAndTokenConstantAreSettingsWithBuiltInDefaults) {
   ASSERT_EQ(Session().Init(SettingsText("").c_str()), 1);
   EXPECT_EQ(Session().GetUserValueSalt(), "6f1C9e27-3B8d-4a50-9E7f-2d1A84c0B5e3");
   EXPECT_EQ(Session().GetRequestTokenConstant(), "KoTsToken@2026");
@@ -147,7 +155,7 @@ TEST(SessionSettings, KeyTableSaltAndTokenConstantAreSettingsWithBuiltInDefaults
   Session().Term();
 }
 
-TEST(SessionSettings, LogsGoBesideTheLibrarysFolder) {
+TEST_F(SessionSettings, LogsGoBesideTheLibrarysFolder) {
   ts::TsApp().SetModuleFile(CString((kotest::KoHome() / "A" / "B" / "libtsBRVN.so").string()));
   ASSERT_EQ(Session().Init(SettingsText("").c_str()), 1);
   EXPECT_TRUE(std::filesystem::exists(kotest::KoHome() / "A" / "Log" / "KO20261217.log"));
