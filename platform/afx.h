@@ -58,6 +58,9 @@
 #if __has_include("ui/ui.h")
 #include "ui/ui.h"
 #endif
+#if __has_include("ui/resource_formats.h")
+#include "ui/resource_formats.h"
+#endif
 
 // Services: HTTP, crypto, XML DOM, inter-process links, shell.
 #if __has_include("net/wininet.h")

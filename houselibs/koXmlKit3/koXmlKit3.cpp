@@ -289,3 +289,22 @@ CString CPugiXmlUtil::GetNodeValue_String(const CPugiXmlNode& node, const char* 
 }
 
 }  // namespace PugiXMLHelper
+
+namespace koXmlKit3 {
+
+BOOL ParseXML(const char* text, MSXML2::IXMLDOMDocument2Ptr& doc) {
+  if (!text) return FALSE;
+  try {
+    MSXML2::IXMLDOMDocument2Ptr d;
+    if (d.CreateInstance(MSXML2::CLSID_DOMDocument30) != S_OK) return FALSE;
+    d->Putasync(VARIANT_FALSE);
+    d->PutvalidateOnParse(VARIANT_FALSE);
+    if (d->loadXML(text) != VARIANT_TRUE || !d->GetdocumentElement()) return FALSE;
+    doc = d;
+    return TRUE;
+  } catch (const _com_error&) {
+    return FALSE;
+  }
+}
+
+}  // namespace koXmlKit3

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/cstring.h"
+#include "xml/msxml.h"
 
 namespace PugiXMLHelper {
 
@@ -162,6 +163,12 @@ unsigned CodePageOfEncoding(const char* encoding);
 bool ReadDeclaration(const std::string& bytes, CString& version, CString& encoding);
 
 }  // namespace PugiXMLHelper
+
+namespace koXmlKit3 {
+// Parses UTF-8 text into a new MSXML-shaped DOM document. Non-zero when it
+// parsed and has a document element; `doc` is left as it was otherwise.
+BOOL ParseXML(const char* text, MSXML2::IXMLDOMDocument2Ptr& doc);
+}  // namespace koXmlKit3
 
 using PugiXMLHelper::CPugiXmlAttribute;
 using PugiXMLHelper::CPugiXmlDocument;

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -63,6 +64,12 @@ BOOL koZipper2A(int srcLen, const void* src, char** dst, int* dstLen) {
   const Bytef* in = static_cast<const Bytef*>(src);
   size_t left = size_t(srcLen);
   std::string out;
+  // The last member's trailer gives its unpacked size (mod 2^32): a good guess.
+  if (left >= 18) {
+    const Bytef* t = in + left - 4;
+    size_t isize = size_t(t[0]) | size_t(t[1]) << 8 | size_t(t[2]) << 16 | size_t(t[3]) << 24;
+    out.reserve(std::min<size_t>(isize, size_t(256) << 20));
+  }
   char chunk[64 * 1024];
   bool anyMember = false;
   // One pass per gzip member; members follow each other directly.

@@ -129,3 +129,17 @@ TEST_F(KoXmlKit3Test, BuiltDocumentSavesWithIndentAndDeclaration) {
   EXPECT_EQ(back.GetVersion(), "1.0");
   EXPECT_EQ(back.SelectSingleNode("RelationWarrant").Attribute("Name").Value(), "台積電");
 }
+
+TEST_F(KoXmlKit3Test, ParseXmlGivesAnMsxmlDocument) {
+  MSXML2::IXMLDOMDocument2Ptr doc;
+  ASSERT_TRUE(koXmlKit3::ParseXML("<Mode><TriggerSources><Source ID=\"1\"/><Source ID=\"2\"/></TriggerSources></Mode>",
+                                  doc));
+  MSXML2::IXMLDOMNodeListPtr list = doc->selectNodes("/Mode/TriggerSources/Source");
+  ASSERT_EQ(list->Getlength(), 2);
+  MSXML2::IXMLDOMElementPtr second = list->Getitem(1);
+  EXPECT_EQ(*second->getAttribute("ID"), "2");
+  MSXML2::IXMLDOMDocument2Ptr untouched = doc;
+  EXPECT_FALSE(koXmlKit3::ParseXML("<Mode>", doc));
+  EXPECT_FALSE(koXmlKit3::ParseXML(nullptr, doc));
+  EXPECT_TRUE(doc == untouched);
+}

@@ -673,7 +673,8 @@ HANDLE CreateFile(LPCTSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, 
     return INVALID_HANDLE_VALUE;
   }
   if (existed && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == TRUNCATE_EXISTING)) {
-    if (::ftruncate(fd, 0) != 0) {
+    // A reader made with CREATE_ALWAYS truncates through the name.
+    if (::ftruncate(fd, 0) != 0 && ::truncate(path.c_str(), 0) != 0) {
       ko::SetLastErrorFromErrno(errno);
       return INVALID_HANDLE_VALUE;
     }
@@ -1581,6 +1582,79 @@ CString CFile::GetFileTitle() const {
 
 void CFile::SetFilePath(LPCTSTR lpszNewName) { m_strFileName = lpszNewName; }
 
+namespace {
+
+CTime ctime_of(const FILETIME& ft) {
+  if (ft.dwLowDateTime == 0 && ft.dwHighDateTime == 0) return CTime();
+  return CTime(__time64_t(ko::FileTimeToUnix(ft)));
+}
+
+}  // namespace
+
+BOOL CFile::GetStatus(CFileStatus& rStatus) const {
+  rStatus.m_size = 0;
+  rStatus.m_attribute = 0;
+  rStatus.m_padding = 0;
+  std::strncpy(rStatus.m_szFullName, m_strFileName, MAX_PATH - 1);
+  rStatus.m_szFullName[MAX_PATH - 1] = 0;
+  if (m_hFile == INVALID_HANDLE_VALUE) return FALSE;
+  FILETIME c, a, w;
+  if (!GetFileTime(m_hFile, &c, &a, &w)) return FALSE;
+  rStatus.m_ctime = ctime_of(c);
+  rStatus.m_atime = ctime_of(a);
+  rStatus.m_mtime = ctime_of(w);
+  rStatus.m_size = GetLength();
+  if (!m_strFileName.IsEmpty()) {
+    DWORD attrs = GetFileAttributes(m_strFileName);
+    if (attrs != INVALID_FILE_ATTRIBUTES) rStatus.m_attribute = BYTE(attrs & ~FILE_ATTRIBUTE_NORMAL);
+  }
+  return TRUE;
+}
+
+BOOL PASCAL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus) {
+  if (!lpszFileName || !*lpszFileName) return FALSE;
+  char full[MAX_PATH];
+  if (GetFullPathName(lpszFileName, MAX_PATH, full, nullptr) >= MAX_PATH) return FALSE;
+  std::string path = ko::HostPath(full);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    rStatus.m_szFullName[0] = 0;
+    return FALSE;
+  }
+  WIN32_FIND_DATA fd;
+  ko::fill_find_data(&fd, ko::base_name(path), st, path);
+  std::strncpy(rStatus.m_szFullName, path.c_str(), MAX_PATH - 1);
+  rStatus.m_szFullName[MAX_PATH - 1] = 0;
+  rStatus.m_size = (ULONGLONG(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+  rStatus.m_attribute = BYTE(fd.dwFileAttributes & ~FILE_ATTRIBUTE_NORMAL);
+  rStatus.m_padding = 0;
+  rStatus.m_ctime = ctime_of(fd.ftCreationTime);
+  rStatus.m_atime = ctime_of(fd.ftLastAccessTime);
+  rStatus.m_mtime = ctime_of(fd.ftLastWriteTime);
+  return TRUE;
+}
+
+void PASCAL CFile::SetStatus(LPCTSTR lpszFileName, const CFileStatus& status) {
+  std::string path = ko::HostPath(lpszFileName ? lpszFileName : "");
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+    ko::fail_errno(errno, path);
+    CFileException::ThrowOsError(LONG(GetLastError()), lpszFileName);
+  }
+  struct timespec ts[2];
+  ts[0].tv_sec = status.m_atime.GetTime();
+  ts[0].tv_nsec = status.m_atime.GetTime() != 0 ? 0 : UTIME_OMIT;
+  ts[1].tv_sec = status.m_mtime.GetTime();
+  ts[1].tv_nsec = status.m_mtime.GetTime() != 0 ? 0 : UTIME_OMIT;
+  if (::utimensat(AT_FDCWD, path.c_str(), ts, 0) != 0) {
+    ko::fail_errno(errno, path);
+    CFileException::ThrowOsError(LONG(GetLastError()), lpszFileName);
+  }
+  if (!SetFileAttributes(lpszFileName, status.m_attribute)) {
+    CFileException::ThrowOsError(LONG(GetLastError()), lpszFileName);
+  }
+}
+
 void PASCAL CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName) {
   if (!::MoveFile(lpszOldName, lpszNewName)) CFileException::ThrowOsError(LONG(GetLastError()), lpszOldName);
 }
@@ -1910,6 +1984,24 @@ BOOL CFileFind::GetLastAccessTime(FILETIME* pTimeStamp) const {
 BOOL CFileFind::GetCreationTime(FILETIME* pTimeStamp) const {
   if (!m_pFoundInfo || !pTimeStamp) return FALSE;
   *pTimeStamp = m_pFoundInfo->ftCreationTime;
+  return TRUE;
+}
+
+BOOL CFileFind::GetLastWriteTime(CTime& refTime) const {
+  if (!m_pFoundInfo) return FALSE;
+  refTime = ctime_of(m_pFoundInfo->ftLastWriteTime);
+  return TRUE;
+}
+
+BOOL CFileFind::GetLastAccessTime(CTime& refTime) const {
+  if (!m_pFoundInfo) return FALSE;
+  refTime = ctime_of(m_pFoundInfo->ftLastAccessTime);
+  return TRUE;
+}
+
+BOOL CFileFind::GetCreationTime(CTime& refTime) const {
+  if (!m_pFoundInfo) return FALSE;
+  refTime = ctime_of(m_pFoundInfo->ftCreationTime);
   return TRUE;
 }
 

@@ -27,6 +27,7 @@
 #include "base/cstring.h"
 #include "base/handle.h"
 #include "base/object.h"
+#include "base/time.h"
 #include "base/wintypes.h"
 
 // Error codes not in wintypes.h.
@@ -239,12 +240,6 @@ struct ExceptionLink {
 #define MOVEFILE_DELAY_UNTIL_REBOOT 0x00000004u
 #define MOVEFILE_WRITE_THROUGH 0x00000008u
 
-struct SECURITY_ATTRIBUTES {
-  DWORD nLength;
-  LPVOID lpSecurityDescriptor;
-  BOOL bInheritHandle;
-};
-typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 typedef LARGE_INTEGER* PLARGE_INTEGER;
 
 struct WIN32_FIND_DATA {
@@ -410,6 +405,16 @@ int SHFileOperation(LPSHFILEOPSTRUCT lpFileOp);
 // ---------------------------------------------------------------------------
 // CFile and friends.
 
+struct CFileStatus {
+  CTime m_ctime;       // creation
+  CTime m_mtime;       // last write
+  CTime m_atime;       // last access
+  ULONGLONG m_size;
+  BYTE m_attribute;    // CFile::Attribute bits
+  BYTE m_padding;
+  TCHAR m_szFullName[MAX_PATH];
+};
+
 class CFile : public CObject {
   DECLARE_DYNAMIC(CFile)
  public:
@@ -470,6 +475,13 @@ class CFile : public CObject {
   virtual CString GetFileTitle() const;
   virtual void SetFilePath(LPCTSTR lpszNewName);
 
+  BOOL GetStatus(CFileStatus& rStatus) const;
+  // FALSE when the file does not exist.
+  static BOOL PASCAL GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus);
+  // Sets the last-write and last-access times (those that are not 0) and
+  // the attributes; the creation time cannot be set here. Throws
+  // CFileException* on failure.
+  static void PASCAL SetStatus(LPCTSTR lpszFileName, const CFileStatus& status);
   static void PASCAL Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);
   static void PASCAL Remove(LPCTSTR lpszFileName);
 
@@ -484,7 +496,8 @@ class CFile : public CObject {
 // turns "\r\n" into "\n" and writing turns "\n" into "\r\n", as the C run
 // time does on Windows, so files stay byte-identical to the Windows
 // program's. ReadString(CString&) drops the line end ("\n" or "\r\n") in
-// either mode; ReadString(buffer, n) keeps the "\n", as fgets does.
+// either mode; ReadString(buffer, n) keeps the "\n", as fgets does. Ctrl-Z
+// (0x1A) is an ordinary byte, not the end of the file.
 class CStdioFile : public CFile {
   DECLARE_DYNAMIC(CStdioFile)
  public:
@@ -580,6 +593,9 @@ class CFileFind : public CObject {
   virtual BOOL GetLastWriteTime(FILETIME* pTimeStamp) const;
   virtual BOOL GetLastAccessTime(FILETIME* pTimeStamp) const;
   virtual BOOL GetCreationTime(FILETIME* pTimeStamp) const;
+  virtual BOOL GetLastWriteTime(CTime& refTime) const;
+  virtual BOOL GetLastAccessTime(CTime& refTime) const;
+  virtual BOOL GetCreationTime(CTime& refTime) const;
 
   virtual BOOL IsDots() const;
   virtual BOOL MatchesMask(DWORD dwMask) const;

@@ -21,6 +21,7 @@ uintptr_t g_nextHandle = 0x1000;
 
 std::mutex g_waitMutex;
 std::condition_variable g_waitCv;
+std::atomic<WaitHoldCheck> g_holdCheck{nullptr};
 
 }  // namespace
 
@@ -59,6 +60,8 @@ std::mutex& WaitLock() { return g_waitMutex; }
 
 void NotifyWaiters() { g_waitCv.notify_all(); }
 
+void SetWaitHoldCheck(WaitHoldCheck check) { g_holdCheck.store(check); }
+
 DWORD CurrentThreadId() { return DWORD(::syscall(SYS_gettid)); }
 
 DWORD WaitForObjects(const std::shared_ptr<KernelObject>* objects, DWORD count, BOOL waitAll, DWORD milliseconds) {
@@ -85,8 +88,13 @@ DWORD WaitForObjects(const std::shared_ptr<KernelObject>* objects, DWORD count, 
     });
   }
   std::unique_lock<std::mutex> lock(g_waitMutex);
+  for (DWORD i = 0; i < count; ++i) objects[i]->WaitBegin(tid);
   DWORD result = WAIT_TIMEOUT;
   for (;;) {
+    if (WaitHoldCheck hold = g_holdCheck.load(); hold && hold(tid)) {
+      g_waitCv.wait(lock);
+      continue;
+    }
     if (waitAll) {
       bool all = true;
       for (DWORD i = 0; i < count && all; ++i) all = objects[i]->Signalled(tid);
@@ -121,6 +129,7 @@ DWORD WaitForObjects(const std::shared_ptr<KernelObject>* objects, DWORD count, 
     if (uint64_t(realElapsed.count()) >= milliseconds || tickElapsed >= milliseconds) break;
     g_waitCv.wait_for(lock, std::chrono::milliseconds(milliseconds) - realElapsed);
   }
+  for (DWORD i = 0; i < count; ++i) objects[i]->WaitEnd(tid);
   lock.unlock();
   if (listener) RemoveClockListener(listener);
   return result;

@@ -24,6 +24,10 @@ class KernelObject {
   virtual void Acquire(DWORD tid) {}
   // True when the object was abandoned (a mutex whose owner ended).
   virtual bool TakeAbandoned() { return false; }
+  // Called with WaitLock() held when thread `tid` begins and ends a wait on
+  // the object (PulseEvent releases only the threads waiting at that moment).
+  virtual void WaitBegin(DWORD tid) {}
+  virtual void WaitEnd(DWORD tid) {}
 
   // I/O objects. The defaults fail with ERROR_INVALID_FUNCTION.
   virtual BOOL Read(void* buffer, DWORD size, DWORD* read);
@@ -46,6 +50,12 @@ std::shared_ptr<T> LookupHandleAs(HANDLE h) {
 // followed by NotifyWaiters().
 std::mutex& WaitLock();
 void NotifyWaiters();
+
+// Consulted with WaitLock() held each time a wait looks at its objects: while
+// it returns true for the waiting thread (a suspended thread), the wait takes
+// nothing and does not end. Whoever changes the answer calls NotifyWaiters().
+using WaitHoldCheck = bool (*)(DWORD tid);
+void SetWaitHoldCheck(WaitHoldCheck check);
 
 // Waits on objects directly (without handles), as the wait functions do.
 DWORD WaitForObjects(const std::shared_ptr<KernelObject>* objects, DWORD count, BOOL waitAll, DWORD milliseconds);

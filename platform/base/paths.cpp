@@ -338,7 +338,8 @@ BOOL PathFileExists(LPCTSTR path) {
 BOOL PathIsDirectory(LPCTSTR path) {
   if (!path || !*path) return FALSE;
   struct stat st;
-  return ::stat(ko::HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? TRUE : FALSE;
+  // Windows answers FILE_ATTRIBUTE_DIRECTORY (0x10) for a folder.
+  return ::stat(ko::HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0x10 : FALSE;
 }
 
 BOOL PathRemoveFileSpec(LPTSTR path) {

@@ -82,6 +82,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // shlwapi. Functions that write into a buffer expect MAX_PATH characters
 // (as Windows does) and write native separators.
 BOOL PathFileExists(LPCTSTR path);
+// FILE_ATTRIBUTE_DIRECTORY (0x10) for a folder, else FALSE.
 BOOL PathIsDirectory(LPCTSTR path);
 // Cuts the last component and its separator; "/x" gives "/". TRUE when
 // something was removed.

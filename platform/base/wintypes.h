@@ -245,6 +245,15 @@ union ULARGE_INTEGER {
   ULONGLONG QuadPart;
 };
 
+// Security descriptors are not applied: objects are private to this user.
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES* PSECURITY_ATTRIBUTES;
+
 struct GUID {
   uint32_t Data1;
   uint16_t Data2;

@@ -2,6 +2,7 @@
 // the headless backend and a virtual clock at 2026-12-17 10:00 local time.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <filesystem>
@@ -23,6 +24,14 @@ class KoTestEnvironment : public ::testing::Environment {
     if (char* dir = mkdtemp(tmpl.data())) {
       m_home = dir;
       setenv("KO_HOME", dir, 1);
+      // Named mutexes and pipes live in the runtime folder: each test
+      // executable gets its own, so executables run in parallel do not meet;
+      // processes a test starts keep their parent's.
+      std::string run = m_home + "/run";
+      if (!getenv("KO_TEST_RUNTIME") && mkdir(run.c_str(), 0700) == 0) {
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        setenv("KO_TEST_RUNTIME", run.c_str(), 1);
+      }
     }
     kotest::InstallDefaultVirtualClock();
   }

@@ -421,6 +421,13 @@ TEST_F(FileTest, CreateFileDispositions) {
   EXPECT_STREQ(buf, "abcde");
   CloseHandle(h);
 
+  // CREATE_ALWAYS truncates for a reader too.
+  h = CreateFile(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(GetFileSize(h, nullptr), 0u);
+  CloseHandle(h);
+
   h = CreateFile(Win("gone.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(fs::exists(dir / "gone.tmp"));
@@ -604,4 +611,50 @@ TEST_F(FileTest, ShellFileOperationsOnTrees) {
   EXPECT_EQ(op(FO_DELETE, Win("SystemFile.dsf"), "", 0), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(op(FO_DELETE, Win("nodir\\*.*"), "", 0), ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(op(FO_COPY, Win("src"), Win("x"), FOF_RENAMEONCOLLISION), ERROR_NOT_SUPPORTED);
+}
+
+TEST_F(FileTest, StatusTimesAndAttributes) {
+  WriteBytes(dir / "st.txt", "12345");
+  CFileStatus st;
+  ASSERT_TRUE(CFile::GetStatus(Win("ST.TXT").c_str(), st));
+  EXPECT_EQ(st.m_size, 5u);
+  EXPECT_EQ(st.m_attribute, 0);
+  EXPECT_STREQ(st.m_szFullName, (dir / "st.txt").c_str());
+  EXPECT_FALSE(CFile::GetStatus(Win("none.txt").c_str(), st));
+
+  // Times and the read-only bit go back on the file.
+  ASSERT_TRUE(CFile::GetStatus(Win("st.txt").c_str(), st));
+  st.m_mtime = CTime(2026, 12, 17, 10, 0, 0);
+  st.m_atime = CTime();  // left as it is
+  st.m_attribute = CFile::readOnly;
+  CFile::SetStatus(Win("st.txt").c_str(), st);
+  CFileStatus back;
+  ASSERT_TRUE(CFile::GetStatus(Win("st.txt").c_str(), back));
+  EXPECT_EQ(back.m_mtime, CTime(2026, 12, 17, 10, 0, 0));
+  EXPECT_EQ(back.m_attribute, CFile::readOnly);
+  {
+    CFile f(Win("st.txt").c_str(), CFile::modeRead);
+    CFileStatus open;
+    ASSERT_TRUE(f.GetStatus(open));
+    EXPECT_EQ(open.m_mtime, back.m_mtime);
+    EXPECT_EQ(open.m_size, 5u);
+    EXPECT_EQ(open.m_attribute, CFile::readOnly);
+  }
+  st.m_attribute = CFile::normal;
+  CFile::SetStatus(Win("st.txt").c_str(), st);
+  EXPECT_EQ(GetFileAttributes(Win("st.txt").c_str()), FILE_ATTRIBUTE_NORMAL);
+  try {
+    CFile::SetStatus(Win("none.txt").c_str(), st);
+    FAIL() << "no exception";
+  } catch (CFileException* e) {
+    EXPECT_EQ(e->m_cause, CFileException::fileNotFound);
+    e->Delete();
+  }
+
+  CFileFind finder;
+  ASSERT_TRUE(finder.FindFile(Win("st.txt").c_str()));
+  finder.FindNextFile();
+  CTime when;
+  EXPECT_TRUE(finder.GetLastWriteTime(when));
+  EXPECT_EQ(when.Format("%Y-%m-%d %H:%M"), "2026-12-17 10:00");
 }

@@ -103,7 +103,7 @@ TEST(PathTest, CaseInsensitiveLookupResolvesEachComponent) {
   EXPECT_EQ(ko::ResolveCaseInsensitive((base / "system/CONFIG/New/File.txt").string()),
             (base / "System/Config/New/File.txt").string());
   EXPECT_TRUE(PathFileExists((base.string() + "\\system\\config\\URLSET_TW.xml").c_str()));
-  EXPECT_TRUE(PathIsDirectory((base.string() + "\\SYSTEM").c_str()));
+  EXPECT_EQ(PathIsDirectory((base.string() + "\\SYSTEM").c_str()), 0x10);
   EXPECT_FALSE(PathIsDirectory((base.string() + "\\system\\config\\urlset_tw.xml").c_str()));
 }
 

@@ -1,0 +1,37 @@
+// Windows values the test resources use. Each is guarded so the platform's
+// own definitions win when a test .rc also includes them.
+#pragma once
+#ifndef WS_POPUP
+#define WS_POPUP 0x80000000L
+#define WS_CAPTION 0x00C00000L
+#define WS_SYSMENU 0x00080000L
+#define WS_BORDER 0x00800000L
+#define WS_VSCROLL 0x00200000L
+#define WS_GROUP 0x00020000L
+#define WS_TABSTOP 0x00010000L
+#define WS_VISIBLE 0x10000000L
+#define WS_EX_TOOLWINDOW 0x00000080L
+#define WS_EX_CLIENTEDGE 0x00000200L
+#define DS_SETFONT 0x40L
+#define DS_MODALFRAME 0x80L
+#define ES_AUTOHSCROLL 0x0080L
+#define CBS_DROPDOWNLIST 0x0003L
+#define CBS_SORT 0x0100L
+#define SBS_VERT 0x0001L
+#define SS_ICON 0x00000003L
+#define SS_BITMAP 0x0000000EL
+#define SS_CENTERIMAGE 0x00000200L
+#define BS_AUTOCHECKBOX 0x00000003L
+#define LVS_REPORT 0x0001
+#define MFT_STRING 0x00000000L
+#define MFT_SEPARATOR 0x00000800L
+#define MFS_ENABLED 0x00000000L
+#define MFS_GRAYED 0x00000003L
+#define MFS_CHECKED 0x00000008L
+#define VK_RETURN 0x0D
+#define VK_F1 0x70
+#define VK_SUBTRACT 0x6D
+#define IDOK 1
+#define IDCANCEL 2
+#define VS_VERSION_INFO 1
+#endif
