@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -387,6 +388,9 @@ void Feed::Flush() {
 bool Feed::IsRunning() const { return m_impl->running.load(); }
 
 void Feed::Start() {
+  // The thread stops at exit, before the statics it reads go away.
+  static bool atExit = (std::atexit([] { Feed::Get().Stop(); }), true);
+  (void)atExit;
   std::lock_guard<std::mutex> lock(m_impl->taskMutex);
   if (m_impl->running.load()) return;
   m_impl->stopping = false;

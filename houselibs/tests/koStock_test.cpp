@@ -296,9 +296,10 @@ TEST_F(KoStockTest, IndexStatisticsByFieldAndByTick) {
   EXPECT_LT(k->GetTickField(36, n - 1, 40), k->GetTickField(2, n - 1, 40));
   EXPECT_EQ(k->GetTickField(44, n - 1, 40) + k->GetTickField(36, n - 1, 40) + k->GetTickField(37, n - 1, 40),
             k->GetTickField(2, n - 1, 40));
-  CTAStockKey* ta = static_cast<CTAStockKey*>(k.get());
+  CTAStockKey ta;
+  ASSERT_TRUE(ta.Setup("TSE.TW"));
   CTAStockKey::OpenBidAsk open;
-  ASSERT_TRUE(ta->GetInstant_OpenBidAsk(open, false));
+  ASSERT_TRUE(ta.GetInstant_OpenBidAsk(open, false));
   EXPECT_EQ(open.nTime, 9 * 3600 + 60);
 }
 
