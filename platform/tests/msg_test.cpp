@@ -518,14 +518,14 @@ class CPumpingThread : public CWinThread {
     };
     wc.lpszClassName = "MsgTestUiThread";
     RegisterClass(&wc);
-    m_pMainWnd = new CWnd;
+    // The main window deletes itself when destroyed, as frames do.
+    struct CSelfDeletingWnd : CWnd {
+      void PostNcDestroy() override { delete this; }
+    };
+    m_pMainWnd = new CSelfDeletingWnd;
     m_pMainWnd->CreateEx(0, "MsgTestUiThread", "ui thread", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
     s_window = m_pMainWnd->m_hWnd;
     return TRUE;
-  }
-  int ExitInstance() override {
-    delete m_pMainWnd;
-    return CWinThread::ExitInstance();
   }
 };
 std::atomic<HWND> CPumpingThread::s_window{nullptr};
