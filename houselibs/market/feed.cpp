@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/clock.h"
+#include "ui/user32.h"
 #include "market/engine.h"
 
 namespace market {
@@ -105,7 +106,9 @@ Feed& Feed::Get() {
   return *feed;
 }
 
-Feed::Feed() : m_impl(std::make_unique<Impl>()) {}
+Feed::Feed() : m_impl(std::make_unique<Impl>()) {
+  m_impl->post = [](HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return ::PostMessage(hwnd, msg, wp, lp) != FALSE; };
+}
 
 Feed::~Feed() { Stop(); }
 
