@@ -477,7 +477,7 @@ TEST_F(MsgTest, ModalLoopsKeepPostedMessagesAndTimersRunning) {
   s_ticks = &ticks;
   s_done = &done;
   // A timer procedure counts; a posted message from a worker ends the loop.
-  SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR, DWORD) { ++*s_ticks; });
+  UINT_PTR timer = SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR, DWORD) { ++*s_ticks; });
   std::thread worker([w] { PostMessage(w, WM_USER + 90, 0, 0); });
   WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
       w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -489,6 +489,7 @@ TEST_F(MsgTest, ModalLoopsKeepPostedMessagesAndTimersRunning) {
   worker.join();
   EXPECT_EQ(r, 0);
   EXPECT_GE(ticks, 3);
+  KillTimer(nullptr, timer);
   SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
   DestroyWindow(w);
 }
@@ -517,14 +518,14 @@ class CPumpingThread : public CWinThread {
     };
     wc.lpszClassName = "MsgTestUiThread";
     RegisterClass(&wc);
-    m_pMainWnd = new CWnd;
+    // The main window deletes itself when destroyed, as frames do.
+    struct CSelfDeletingWnd : CWnd {
+      void PostNcDestroy() override { delete this; }
+    };
+    m_pMainWnd = new CSelfDeletingWnd;
     m_pMainWnd->CreateEx(0, "MsgTestUiThread", "ui thread", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
     s_window = m_pMainWnd->m_hWnd;
     return TRUE;
-  }
-  int ExitInstance() override {
-    delete m_pMainWnd;
-    return CWinThread::ExitInstance();
   }
 };
 std::atomic<HWND> CPumpingThread::s_window{nullptr};

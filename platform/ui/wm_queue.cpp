@@ -458,6 +458,14 @@ void KillWindowTimers(HWND hwnd) {
   v.erase(std::remove_if(v.begin(), v.end(), [&](const std::shared_ptr<Timer>& t) { return t->hwnd == hwnd; }), v.end());
 }
 
+void KillThreadTimers() {
+  DWORD tid = ko::CurrentThreadId();
+  std::lock_guard<std::mutex> lock(ko::WaitLock());
+  auto& v = Timers();
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const std::shared_ptr<Timer>& t) { return !t->hwnd && t->tid == tid; }),
+          v.end());
+}
+
 bool NextTimerDue(uint64_t* due, DWORD tid) {
   bool any = false;
   std::lock_guard<std::mutex> lock(ko::WaitLock());
@@ -469,11 +477,11 @@ bool NextTimerDue(uint64_t* due, DWORD tid) {
   return any;
 }
 
-bool NextTimerDueAfter(uint64_t now, uint64_t* due) {
+bool NextTimerDueAfter(uint64_t now, uint64_t* due, DWORD tid) {
   bool any = false;
   std::lock_guard<std::mutex> lock(ko::WaitLock());
   for (auto& t : Timers()) {
-    if (t->due <= now) continue;
+    if (t->due <= now || (tid && t->tid != tid)) continue;
     if (!any || t->due < *due) *due = t->due;
     any = true;
   }

@@ -29,12 +29,19 @@ namespace {
 thread_local CWnd* t_creating = nullptr;
 
 // Temporary window objects made by FromHandle for windows without a permanent one.
-thread_local std::map<HWND, CWnd*>* t_temps = nullptr;
+struct TempMap {
+  std::map<HWND, CWnd*> map;
+  ~TempMap() {
+    auto all = std::move(map);
+    for (auto& [h, w] : all) {
+      w->m_hWnd = nullptr;
+      delete w;
+    }
+  }
+};
+thread_local TempMap t_temps;
 
-std::map<HWND, CWnd*>& Temps() {
-  if (!t_temps) t_temps = new std::map<HWND, CWnd*>;
-  return *t_temps;
-}
+std::map<HWND, CWnd*>& Temps() { return t_temps.map; }
 
 void SetPermanent(HWND hwnd, CWnd* wnd) {
   ko::wm::Guard g(ko::wm::Lock());
