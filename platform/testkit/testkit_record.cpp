@@ -286,6 +286,7 @@ struct ModalBudget {
   uint64_t start = 0;
 };
 thread_local ModalBudget t_budget;
+int g_patience = 2000;
 
 bool ModalWait(HWND owner) {
   auto clk = virtual_clock();
@@ -301,7 +302,7 @@ bool ModalWait(HWND owner) {
     clk->Advance(due - now);
     return true;
   }
-  if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 2000, QS_ALLINPUT) == WAIT_OBJECT_0) return true;
+  if (MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(g_patience), QS_ALLINPUT) == WAIT_OBJECT_0) return true;
   ADD_FAILURE() << "modal loop idle with nothing left to happen (no timer, no message)";
   return false;
 }
@@ -330,6 +331,7 @@ class UiCleanup : public ::testing::EmptyTestEventListener {
     ko::ResetMonitors();
     ClearScripts();
     t_budget = ModalBudget{};
+    g_patience = 2000;
   }
 };
 
@@ -372,6 +374,8 @@ void ClearScripts() {
   Script().menus.clear();
   Script().files.clear();
 }
+
+void SetModalPatience(int ms) { g_patience = ms; }
 
 void InstallUiTestSupport() {
   ko::SetModalScript(&Script());

@@ -132,8 +132,8 @@ void PaintFrame(HWND hwnd, HDC hdc) {
     menu = w->menu && top;
     text = w->text;
     dpi = UINT(TopLevelOf(w) ? TopLevelOf(w)->dpi : 96);
+    active = top && w->ncActive;
   }
-  active = top && GetForegroundWindow() == hwnd;
   if (EqualRect(&win, &client)) return;
   RECT r = win;
   bool frame = (style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) || (exStyle & WS_EX_DLGMODALFRAME);
@@ -414,7 +414,7 @@ LRESULT DefPrint(HWND hwnd, HDC hdc, LPARAM flags) {
       int s = SaveDC(hdc);
       OffsetViewportOrgEx(hdc, cr.left, cr.top, nullptr);
       IntersectClipRect(hdc, 0, 0, cr.right - cr.left, cr.bottom - cr.top);
-      SendMessage(*it, WM_PRINT, reinterpret_cast<WPARAM>(hdc), flags | PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+      SendMessage(*it, WM_PRINT, reinterpret_cast<WPARAM>(hdc), flags);
       RestoreDC(hdc, s);
     }
   }

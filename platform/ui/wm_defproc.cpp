@@ -151,6 +151,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCACTIVATE:
       // The frame shows the new state at once.
+      {
+        Guard g(Lock());
+        if (Window* w = Find(hwnd)) w->ncActive = wParam != 0;
+      }
       if (IsWindowVisible(hwnd)) DefPaintNonClient(hwnd);
       return TRUE;
     case WM_SETTEXT: {

@@ -79,6 +79,7 @@ struct Window {
   bool destroying = false;
   bool sentSizeMove = false;
   bool redrawOff = false;   // WM_SETREDRAW FALSE
+  bool ncActive = false;    // the frame shows the active state (WM_NCACTIVATE)
   bool isDesktop = false;
   bool isMessageRoot = false;
 };
