@@ -19,6 +19,8 @@ namespace {
 struct DcInfo {
   HWND hwnd = nullptr;
   bool paint = false;
+  HWND top = nullptr;  // the top-level window whose surface it draws on
+  RECT bounds{};       // pixels it may touch, in surface coordinates
 };
 
 std::mutex g_dcMutex;
@@ -43,12 +45,14 @@ HDC MakeWindowDC(HWND hwnd, bool whole, bool clipChildren, bool clipSiblings, co
                  bool exclude, bool paint) {
   DrawTarget t;
   cairo_region_t* clip = nullptr;
+  HWND shown = nullptr;
   {
     Guard g(Lock());
     Window* w = Find(hwnd);
     if (!w) return nullptr;
     Window* top = TopLevelOf(w);
     cairo_surface_t* surface = top ? BackendSurface(top->hwnd) : nullptr;
+    if (surface) shown = top->hwnd;
     POINT org = whole ? WindowOrigin(w) : ClientOrigin(w);
     if (top) {
       POINT to = WindowOrigin(top);
@@ -71,10 +75,12 @@ HDC MakeWindowDC(HWND hwnd, bool whole, bool clipChildren, bool clipSiblings, co
     t.hwnd = hwnd;
   }
   HDC hdc = ko::CreateTargetDC(t);
+  cairo_rectangle_int_t ext;
+  cairo_region_get_extents(clip, &ext);
   cairo_region_destroy(clip);
   if (hdc) {
     std::lock_guard<std::mutex> lock(g_dcMutex);
-    Dcs()[hdc] = DcInfo{hwnd, paint};
+    Dcs()[hdc] = DcInfo{hwnd, paint, shown, RECT{ext.x, ext.y, ext.x + ext.width, ext.y + ext.height}};
   }
   return hdc;
 }
@@ -89,9 +95,29 @@ HDC MakeScreenDC() {
   return hdc;
 }
 
-bool ForgetDC(HDC hdc) {
-  std::lock_guard<std::mutex> lock(g_dcMutex);
-  return Dcs().erase(hdc) > 0;
+// Deletes a window or screen DC; what it drew is passed on to the backend
+// to be shown. False for DCs that are not ours.
+bool ReleaseWindowDC(HDC hdc) {
+  DcInfo info;
+  {
+    std::lock_guard<std::mutex> lock(g_dcMutex);
+    auto it = Dcs().find(hdc);
+    if (it == Dcs().end()) return false;
+    info = it->second;
+    Dcs().erase(it);
+  }
+  ko::DeleteTargetDC(hdc);
+  Backend& b = CurrentBackend();
+  if (info.top) {
+    if (info.bounds.right > info.bounds.left && info.bounds.bottom > info.bounds.top) {
+      b.Invalidate(info.top, info.bounds);
+      b.Present(info.top);
+    }
+  } else if (!info.hwnd) {
+    b.Invalidate(nullptr, b.ScreenRect());
+    b.Present(nullptr);
+  }
+  return true;
 }
 
 // The update region inside the client area, in client coordinates.
@@ -219,8 +245,7 @@ void InvertCaret() {
                          false, false);
   if (!hdc) return;
   PatBlt(hdc, c.pos.x, c.pos.y, c.width, c.height, DSTINVERT);
-  ForgetDC(hdc);
-  ko::DeleteTargetDC(hdc);
+  ReleaseWindowDC(hdc);
   c.drawn = !c.drawn;
 }
 
@@ -336,10 +361,7 @@ void EraseNow(HWND hwnd, bool children) {
       HDC hdc = MakeWindowDC(h, false, clipKids, true, area, false, false);
       cairo_region_destroy(area);
       LRESULT r = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
-      if (hdc) {
-        ForgetDC(hdc);
-        ko::DeleteTargetDC(hdc);
-      }
+      if (hdc) ReleaseWindowDC(hdc);
       if (r) {
         Guard g(Lock());
         if (Window* w = Find(h)) w->erase = false;
@@ -490,7 +512,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-  if (ps && ps->hdc && ForgetDC(ps->hdc)) ko::DeleteTargetDC(ps->hdc);
+  if (ps && ps->hdc) ReleaseWindowDC(ps->hdc);
   HideCaretFor(hwnd, false);
   return TRUE;
 }
@@ -537,9 +559,7 @@ HDC GetDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, 0); }
 HDC GetWindowDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, DCX_WINDOW); }
 
 int ReleaseDC(HWND, HDC hdc) {
-  if (!hdc || !ForgetDC(hdc)) return 0;
-  ko::DeleteTargetDC(hdc);
-  return 1;
+  return hdc && ReleaseWindowDC(hdc) ? 1 : 0;
 }
 
 BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
@@ -588,6 +608,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
   cairo_region_t* vis;
   cairo_surface_t* surface = nullptr;
   POINT org;
+  HWND shownTop = nullptr;
   std::vector<HWND> kids;
   {
     Guard g(Lock());
@@ -596,6 +617,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     client = RECT{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
     Window* top = TopLevelOf(w);
     if (top && IsVisibleChain(w)) surface = BackendSurface(top->hwnd);
+    if (surface) shownTop = top->hwnd;
     POINT co = ClientOrigin(w), to = top ? WindowOrigin(top) : POINT{0, 0};
     org = POINT{co.x - to.x, co.y - to.y};
     vis = surface ? VisibleRegion(w, true, (w->style & WS_CLIPCHILDREN) != 0, true) : cairo_region_create();
@@ -650,6 +672,11 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     cairo_destroy(cr);
     cairo_surface_destroy(copy);
     cairo_surface_mark_dirty(surface);
+    cairo_rectangle_int_t moved;
+    cairo_region_get_extents(moving, &moved);
+    RECT shown{moved.x + org.x, moved.y + org.y, moved.x + org.x + moved.width, moved.y + org.y + moved.height};
+    ko::CurrentBackend().Invalidate(shownTop, shown);
+    ko::CurrentBackend().Present(shownTop);
   }
   // Uncovered: the scrolled area within the clip that did not receive pixels.
   cairo_region_t* uncovered = cairo_region_create_rectangle(&srcR);
