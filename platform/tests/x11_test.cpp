@@ -29,6 +29,7 @@
 #include "shell/clipboard.h"
 #include "testkit/testkit.h"
 #include "ui/gdi.h"
+#include "ui/image.h"
 #include "ui/input.h"
 #include "ui/monitors.h"
 #include "ui/user32.h"
@@ -37,6 +38,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -212,6 +214,32 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(hwnd, msg, wp, lp);
 }
 
+// A window that takes double clicks, shows the I-beam and counts the wheel.
+struct Pointer {
+  std::vector<UINT> buttons;
+  std::vector<int> wheel;
+} p;
+
+LRESULT PaneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_SETCURSOR:
+      if (LOWORD(lp) == HTCLIENT) {
+        SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+        return TRUE;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+      p.buttons.push_back(msg);
+      return 0;
+    case WM_MOUSEWHEEL:
+      p.wheel.push_back(short(HIWORD(wp)));
+      return 0;
+  }
+  return DefWindowProc(hwnd, msg, wp, lp);
+}
+
 void RegisterClasses() {
   static bool done = false;
   if (done) return;
@@ -223,6 +251,10 @@ void RegisterClasses() {
   RegisterClass(&wc);
   wc.lpfnWndProc = ButtonProc;
   wc.lpszClassName = "X11TestButton";
+  RegisterClass(&wc);
+  wc.lpfnWndProc = PaneProc;
+  wc.lpszClassName = "X11TestPane";
+  wc.style = CS_DBLCLKS;
   RegisterClass(&wc);
 }
 
@@ -263,6 +295,7 @@ class X11Test : public ::testing::Test {
     ASSERT_NE(m_x, nullptr);
     m_root = DefaultRootWindow(m_x);
     g = Scene{};
+    p = Pointer{};
     RegisterClasses();
   }
 
@@ -358,14 +391,18 @@ class X11Test : public ::testing::Test {
     }
   }
 
-  // A real pointer click at a point of an X window.
-  void Click(::Window w, int x, int y) {
+  // Real pointer moves and clicks at a point of an X window.
+  void MoveTo(::Window w, int x, int y) {
     int rx, ry;
     ::Window child;
     XTranslateCoordinates(m_x, w, m_root, x, y, &rx, &ry, &child);
     XTestFakeMotionEvent(m_x, DefaultScreen(m_x), rx, ry, CurrentTime);
-    XTestFakeButtonEvent(m_x, 1, True, CurrentTime);
-    XTestFakeButtonEvent(m_x, 1, False, CurrentTime);
+    XFlush(m_x);
+  }
+  void Click(::Window w, int x, int y, unsigned button = 1) {
+    MoveTo(w, x, y);
+    XTestFakeButtonEvent(m_x, button, True, CurrentTime);
+    XTestFakeButtonEvent(m_x, button, False, CurrentTime);
     XFlush(m_x);
   }
 
@@ -658,6 +695,88 @@ TEST_F(X11Test, MonitorsWorkAreaAndDpiComeFromTheXServer) {
   ASSERT_TRUE(kotest::pump_until([] { return ko::GetMonitors()[0].dpi == 144; }, kCapMs));
 }
 
+TEST_F(X11Test, PointerDoubleClicksWheelAndCursor) {
+  ASSERT_TRUE(Install());
+  HWND pane = CreateWindowEx(0, "X11TestPane", "pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 400, 300, nullptr,
+                             nullptr, nullptr, nullptr);
+  kotest::pump();
+  ASSERT_TRUE(ko::X11Sync());
+  ::Window xid = ko::X11WindowOf(pane);
+  RECT wr, cr;
+  GetWindowRect(pane, &wr);
+  GetClientRect(pane, &cr);
+  POINT mid{(cr.left + cr.right) / 2, (cr.top + cr.bottom) / 2};
+  ClientToScreen(pane, &mid);
+  int x = mid.x - wr.left, y = mid.y - wr.top;
+
+  // Over the client area the window asks for the I-beam; the server shows
+  // the platform's I-beam pixels.
+  MoveTo(m_root, 0, 0);
+  MoveTo(xid, x, y);
+  HCURSOR ibeam = LoadCursor(nullptr, IDC_IBEAM);
+  ASSERT_TRUE(kotest::pump_until([&] { return GetCursor() == ibeam; }, kCapMs));
+  ASSERT_TRUE(ko::X11Sync());
+  int cw = 0, ch = 0;
+  std::vector<uint32_t> pixels;
+  POINT hot{};
+  ASSERT_TRUE(ko::IconPixels(reinterpret_cast<HICON>(ibeam), cw, ch, pixels, &hot));
+  XFixesCursorImage* shown = XFixesGetCursorImage(m_x);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(int(shown->width), cw);
+  EXPECT_EQ(int(shown->height), ch);
+  EXPECT_EQ(int(shown->xhot), hot.x);
+  EXPECT_EQ(int(shown->yhot), hot.y);
+  int same = 0;
+  for (int i = 0; i < cw * ch && shown->width == unsigned(cw) && shown->height == unsigned(ch); ++i)
+    same += uint32_t(shown->pixels[i]) == pixels[size_t(i)];
+  EXPECT_EQ(same, cw * ch);
+  XFree(shown);
+
+  // Two clicks in a row: the window system makes the second a double click.
+  Click(xid, x, y);
+  Click(xid, x, y);
+  ASSERT_TRUE(kotest::pump_until([] { return p.buttons.size() >= 4; }, kCapMs));
+  EXPECT_EQ(p.buttons, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+  // Wheel buttons: a notch away from the user, two towards.
+  Click(xid, x, y, 4);
+  Click(xid, x, y, 5);
+  Click(xid, x, y, 5);
+  ASSERT_TRUE(kotest::pump_until([] { return p.wheel.size() >= 3; }, kCapMs));
+  EXPECT_EQ(p.wheel, (std::vector<int>{120, -120, -120}));
+}
+
+TEST_F(X11Test, ScreenOverlayIsXoredOverTheWindows) {
+  ASSERT_TRUE(Install());
+  HWND frame = MakeFrame(100, 100);
+  ASSERT_TRUE(ko::X11Sync());
+  ::Window xid = ko::X11WindowOf(frame);
+  int w, h;
+  std::vector<uint32_t> plain = SurfacePixels(frame, &w, &h);
+  // A tracker's rectangle drawn on the screen DC, across the window's edge.
+  HDC screen = GetDC(nullptr);
+  PatBlt(screen, 50, 150, 200, 60, DSTINVERT);
+  ReleaseDC(nullptr, screen);
+  ASSERT_TRUE(ko::X11Sync());
+  std::vector<uint32_t> shown = Grab(xid, w, h);
+  ASSERT_EQ(shown.size(), plain.size());
+  int inverted = 0, other = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      bool inside = x + 100 >= 50 && x + 100 < 250 && y + 100 >= 150 && y + 100 < 210;
+      size_t i = size_t(y) * w + x;
+      if (inside) inverted += shown[i] == (plain[i] ^ 0xFFFFFF);
+      else other += shown[i] != plain[i];
+    }
+  EXPECT_EQ(inverted, 150 * 60);
+  EXPECT_EQ(other, 0);
+  // Drawn again: gone.
+  screen = GetDC(nullptr);
+  PatBlt(screen, 50, 150, 200, 60, DSTINVERT);
+  ReleaseDC(nullptr, screen);
+  ASSERT_TRUE(ko::X11Sync());
+  EXPECT_EQ(Differences(Grab(xid, w, h), plain), 0);
+}
+
 TEST_F(X11Test, ClipboardTextTravelsThroughTheClipboardSelection) {
   ASSERT_TRUE(Install());
   HWND frame = MakeFrame(100, 100);
@@ -673,6 +792,7 @@ TEST_F(X11Test, ClipboardTextTravelsThroughTheClipboardSelection) {
   GlobalUnlock(block);
   SetClipboardData(CF_TEXT, block);
   CloseClipboard();
+  ASSERT_TRUE(ko::X11Sync());  // the selection is ours before the other client asks
   XConvertSelection(m_x, clipboard, utf8, prop, mine, CurrentTime);
   XFlush(m_x);
   ASSERT_TRUE(WaitX([&](XEvent& ev) { return ev.type == SelectionNotify && ev.xselection.requestor == mine; }));
