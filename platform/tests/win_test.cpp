@@ -486,3 +486,48 @@ TEST_F(WinTest, WindowObjectsAttachSubclassAndDeleteThemselves) {
   }
   EXPECT_FALSE(IsWindow(plain));
 }
+
+TEST_F(WinTest, MessageOnlyWindowsAndTheDesktop) {
+  HWND m = CreateWindowEx(0, SeqClass(), "hidden receiver", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(FindWindow(nullptr, "hidden receiver"), nullptr);  // not among the top-level windows
+  EXPECT_EQ(FindWindowEx(HWND_MESSAGE, nullptr, nullptr, "hidden receiver"), m);
+  EXPECT_EQ(SendMessage(m, WM_GETTEXTLENGTH, 0, 0), 15);
+  ShowWindow(m, SW_SHOW);
+  EXPECT_FALSE(IsWindowVisible(m));
+  DestroyWindow(m);
+  RECT d;
+  GetWindowRect(GetDesktopWindow(), &d);
+  EXPECT_EQ(R(d), "0,0-1920,1080");
+}
+
+TEST_F(WinTest, SetRedrawHidesTheWindowFromPaintingWithoutHidingIt) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE);
+  pump();
+  SendMessage(w, WM_SETREDRAW, FALSE, 0);
+  EXPECT_FALSE(IsWindowVisible(w));
+  InvalidateRect(w, nullptr, TRUE);
+  rec.clear();
+  pump();
+  EXPECT_TRUE(rec.ids(w).empty());
+  SendMessage(w, WM_SETREDRAW, TRUE, 0);
+  EXPECT_TRUE(IsWindowVisible(w));
+  InvalidateRect(w, nullptr, TRUE);
+  pump();
+  EXPECT_EQ(rec.ids(w), (std::vector<UINT>{WM_SETREDRAW, WM_PAINT, WM_ERASEBKGND}));
+  DestroyWindow(w);
+}
+
+TEST_F(WinTest, DeferredPositionsApplyTogether) {
+  HWND top = Make(WS_POPUP);
+  HWND a = Make(WS_CHILD, top, 1, 0, 0, 10, 10), b = Make(WS_CHILD, top, 2, 0, 0, 10, 10);
+  HDWP dwp = BeginDeferWindowPos(2);
+  dwp = DeferWindowPos(dwp, a, nullptr, 5, 6, 20, 30, SWP_NOZORDER);
+  dwp = DeferWindowPos(dwp, b, nullptr, 50, 60, 20, 30, SWP_NOZORDER);
+  ASSERT_TRUE(EndDeferWindowPos(dwp));
+  RECT r;
+  GetWindowRect(b, &r);
+  MapWindowPoints(nullptr, top, reinterpret_cast<LPPOINT>(&r), 2);
+  EXPECT_EQ(R(r), "50,60-70,90");
+  DestroyWindow(top);
+}

@@ -5,6 +5,7 @@
 
 #include "base/geometry.h"
 #include "base/wintypes.h"
+#include "ui/gdi_types.h"
 #include "ui/winuser.h"
 
 typedef struct HDWP__* HDWP;
@@ -183,6 +184,28 @@ struct MONITORINFOEX : MONITORINFO {
 };
 typedef MONITORINFOEX MONITORINFOEXA;
 typedef MONITORINFOEX* LPMONITORINFOEX;
+
+// SystemParametersInfo(SPI_GETNONCLIENTMETRICS).
+struct NONCLIENTMETRICS {
+  UINT cbSize;
+  int iBorderWidth;
+  int iScrollWidth;
+  int iScrollHeight;
+  int iCaptionWidth;
+  int iCaptionHeight;
+  LOGFONT lfCaptionFont;
+  int iSmCaptionWidth;
+  int iSmCaptionHeight;
+  LOGFONT lfSmCaptionFont;
+  int iMenuWidth;
+  int iMenuHeight;
+  LOGFONT lfMenuFont;
+  LOGFONT lfStatusFont;
+  LOGFONT lfMessageFont;
+  int iPaddedBorderWidth;
+};
+typedef NONCLIENTMETRICS NONCLIENTMETRICSA;
+typedef NONCLIENTMETRICS* LPNONCLIENTMETRICS;
 
 // Owner-draw structures.
 #define ODT_MENU 1

@@ -103,6 +103,7 @@ void EnsureRoots() {
   d->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   d->isDesktop = true;
   d->created = true;
+  d->rcWindow = d->rcClient = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   g_desktop = d->hwnd;
   Table()[reinterpret_cast<uintptr_t>(d->hwnd)] = std::move(d);
 

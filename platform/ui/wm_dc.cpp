@@ -19,6 +19,8 @@ namespace {
 struct DcInfo {
   HWND hwnd = nullptr;
   bool paint = false;
+  HWND top = nullptr;   // whose surface the DC draws on
+  RECT bounds{};        // what it may touch there
 };
 
 std::mutex g_dcMutex;
@@ -42,6 +44,7 @@ cairo_rectangle_int_t CR(const RECT& r) { return cairo_rectangle_int_t{r.left, r
 HDC MakeWindowDC(HWND hwnd, bool whole, bool clipChildren, bool clipSiblings, const cairo_region_t* extra,
                  bool exclude, bool paint) {
   DrawTarget t;
+  DcInfo info{hwnd, paint, nullptr, RECT{}};
   cairo_region_t* clip = nullptr;
   {
     Guard g(Lock());
@@ -64,6 +67,12 @@ HDC MakeWindowDC(HWND hwnd, bool whole, bool clipChildren, bool clipSiblings, co
       else cairo_region_intersect(clip, e);
       cairo_region_destroy(e);
     }
+    if (surface && top) {
+      cairo_rectangle_int_t ext;
+      cairo_region_get_extents(clip, &ext);
+      info.top = top->hwnd;
+      info.bounds = RECT{ext.x, ext.y, ext.x + ext.width, ext.y + ext.height};
+    }
     t.surface = surface ? surface : DummySurface();
     t.origin = org;
     t.clip = clip;
@@ -74,7 +83,7 @@ HDC MakeWindowDC(HWND hwnd, bool whole, bool clipChildren, bool clipSiblings, co
   cairo_region_destroy(clip);
   if (hdc) {
     std::lock_guard<std::mutex> lock(g_dcMutex);
-    Dcs()[hdc] = DcInfo{hwnd, paint};
+    Dcs()[hdc] = info;
   }
   return hdc;
 }
@@ -89,9 +98,21 @@ HDC MakeScreenDC() {
   return hdc;
 }
 
+// Forgets a DC the window layer made; the backend learns which pixels may have changed.
 bool ForgetDC(HDC hdc) {
-  std::lock_guard<std::mutex> lock(g_dcMutex);
-  return Dcs().erase(hdc) > 0;
+  DcInfo info;
+  {
+    std::lock_guard<std::mutex> lock(g_dcMutex);
+    auto it = Dcs().find(hdc);
+    if (it == Dcs().end()) return false;
+    info = it->second;
+    Dcs().erase(it);
+  }
+  if (info.top && !IsRectEmpty(&info.bounds)) {
+    CurrentBackend().Invalidate(info.top, info.bounds);
+    CurrentBackend().Present(info.top);
+  }
+  return true;
 }
 
 // The update region inside the client area, in client coordinates.
@@ -162,7 +183,7 @@ void PaintFrame(HWND hwnd, HDC hdc) {
       lf.lfHeight = -MulDiv(9, int(dpi), 72);
       lf.lfWeight = FW_NORMAL;
       lf.lfCharSet = DEFAULT_CHARSET;
-      std::strncpy(lf.lfFaceName, "微軟正黑體", LF_FACESIZE - 1);
+      std::strncpy(lf.lfFaceName, "Microsoft JhengHei UI", LF_FACESIZE - 1);
       HFONT font = CreateFontIndirect(&lf);
       HGDIOBJ old = SelectObject(hdc, font);
       SetBkMode(hdc, TRANSPARENT);
@@ -496,7 +517,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 }
 
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
-  if (!hwnd) return MakeScreenDC();
+  // The desktop window's DC is the screen.
+  if (!hwnd || hwnd == GetDesktopWindow()) return MakeScreenDC();
   DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
   if (!IsWindow(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
