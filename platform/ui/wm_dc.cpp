@@ -2,6 +2,7 @@
 // screen DC on the overlay, erasing and non-client painting by default,
 // update regions as HRGN, scrolling, and the caret.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -29,7 +30,7 @@ std::map<HDC, DcInfo>& Dcs() {
   return *m;
 }
 
-HWND g_locked = nullptr;
+std::atomic<HWND> g_locked{nullptr};
 NonClientPainters g_ncPainters;
 
 cairo_surface_t* DummySurface() {

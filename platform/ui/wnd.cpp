@@ -1207,8 +1207,7 @@ INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
     pTI->uId = reinterpret_cast<UINT_PTR>(hit);
     pTI->uFlags |= TTF_IDISHWND;
     pTI->lpszText = LPSTR_TEXTCALLBACK;
-    // DLGC_BUTTON
-    if (!(::SendMessage(hit, WM_GETDLGCODE, 0, 0) & 0x2000)) pTI->uFlags |= TTF_NOTBUTTON | TTF_CENTERTIP;
+    if (!(::SendMessage(hit, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) pTI->uFlags |= TTF_NOTBUTTON | TTF_CENTERTIP;
   }
   return id;
 }
