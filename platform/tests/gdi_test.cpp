@@ -201,6 +201,45 @@ TEST(GdiLine, DashStylesUseWindowsPatterns) {
   EXPECT_EQ(s.dc().GetPixel(0, 1), RGB(0, 0, 0));
 }
 
+TEST(GdiLine, GeometricDashesScaleWithTheWidth) {
+  LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
+  struct { int width; int style; std::string row; } cases[] = {
+      {1, PS_DASH, "###.###.###.###.###."},
+      {1, PS_DOT, "#.#.#.#.#.#.#.#.#.#."},
+      {1, PS_DASHDOT, "###.#.###.#.###.#.##"},
+      {3, PS_DASH, "#########...########"},
+  };
+  for (auto& c : cases) {
+    Surface s(20, 7);
+    CPen pen(PS_GEOMETRIC | c.style | PS_ENDCAP_FLAT, c.width, &lb);
+    s.dc().SelectObject(&pen);
+    s.dc().SetBkMode(TRANSPARENT);
+    s.dc().MoveTo(0, 3);
+    s.dc().LineTo(20, 3);
+    std::string got;
+    for (int x = 0; x < 20; x++) got += s.Pixel(x, 3) == RGB(0, 0, 0) ? '#' : '.';
+    EXPECT_EQ(got, c.row) << c.width << " " << c.style;
+    if (c.width == 3) {
+      EXPECT_EQ(s.Pixel(1, 2), RGB(0, 0, 0));
+      EXPECT_EQ(s.Pixel(1, 4), RGB(0, 0, 0));
+      EXPECT_EQ(s.Pixel(10, 2), RGB(255, 255, 255));
+    }
+  }
+  // Drawn twice with XOR, a wide dashed rubber band leaves no trace.
+  Surface x(40, 40);
+  auto before = x.All();
+  CPen band(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_SQUARE, 2, &lb);
+  x.dc().SelectObject(&band);
+  x.dc().SelectStockObject(NULL_BRUSH);
+  x.dc().SetROP2(R2_NOTXORPEN);
+  for (int i = 0; i < 2; i++) {
+    x.dc().MoveTo(3, 5);
+    x.dc().LineTo(35, 30);
+    x.dc().Rectangle(4, 4, 30, 20);
+  }
+  EXPECT_EQ(x.All(), before);
+}
+
 TEST(GdiLine, WidePensAndCaps) {
   // Width 3, round caps: the pen is centred and reaches past the ends by one.
   Surface s(20, 10);
@@ -329,6 +368,21 @@ TEST(GdiShape, SmallEllipsePixels) {
   }
 }
 
+TEST(GdiShape, DottedEllipseIsBroken) {
+  Surface solid(30, 30), dotted(30, 30);
+  solid.dc().SelectStockObject(NULL_BRUSH);
+  solid.dc().Ellipse(2, 2, 28, 28);
+  CPen dot(PS_DOT, 1, RGB(0, 0, 0));
+  dotted.dc().SelectObject(&dot);
+  dotted.dc().SelectStockObject(NULL_BRUSH);
+  dotted.dc().SetBkMode(TRANSPARENT);
+  dotted.dc().Ellipse(2, 2, 28, 28);
+  size_t all = solid.Drawn().size(), some = dotted.Drawn().size();
+  EXPECT_GT(some, all / 3);
+  EXPECT_LT(some, all * 2 / 3);
+  for (auto& p : dotted.Drawn()) EXPECT_TRUE(solid.Drawn().count(p));
+}
+
 TEST(GdiShape, PolygonFillModes) {
   // A pentagram: ALTERNATE leaves the centre empty, WINDING fills it.
   POINT star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
@@ -443,6 +497,46 @@ TEST(GdiShape, HatchAndHalftoneBrushes) {
   EXPECT_EQ(h.dc().GetPixel(0, 0), h.dc().GetPixel(1, 1));
 }
 
+TEST(GdiShape, FloodGradientBezierEdges) {
+  // Flood fill stops at the border colour.
+  Surface f(20, 20);
+  f.dc().SelectStockObject(NULL_BRUSH);
+  f.dc().Rectangle(2, 2, 12, 12);
+  CBrush red(RGB(255, 0, 0));
+  f.dc().SelectObject(&red);
+  EXPECT_TRUE(f.dc().FloodFill(5, 5, RGB(0, 0, 0)));
+  EXPECT_EQ(f.WithColor(RGB(255, 0, 0)), RectPixels(3, 3, 11, 11));
+  // A gradient triangle takes each vertex's colour at its corner.
+  Surface g(20, 20);
+  TRIVERTEX v[3] = {{0, 0, 0xFF00, 0, 0, 0}, {19, 0, 0, 0xFF00, 0, 0}, {0, 19, 0, 0, 0xFF00, 0}};
+  GRADIENT_TRIANGLE tri{0, 1, 2};
+  g.dc().GradientFill(v, 3, &tri, 1, GRADIENT_FILL_TRIANGLE);
+  EXPECT_EQ(g.Pixel(0, 0), RGB(255, 0, 0));
+  EXPECT_GT(GetGValue(g.Pixel(17, 0)), 200);
+  EXPECT_GT(GetBValue(g.Pixel(0, 17)), 200);
+  EXPECT_EQ(g.Pixel(19, 19), RGB(255, 255, 255));
+  // A Bezier through its end points.
+  Surface b(30, 30);
+  POINT bez[] = {{2, 25}, {8, 2}, {20, 2}, {27, 25}};
+  b.dc().PolyBezier(bez, 4);
+  EXPECT_TRUE(b.Drawn().count({2, 25}));
+  EXPECT_TRUE(b.Drawn().count({14, 7}) || b.Drawn().count({14, 8}) || b.Drawn().count({15, 7}));
+  // A raised edge: light top-left, dark bottom-right.
+  Surface e(10, 10);
+  CRect r(0, 0, 10, 10);
+  e.dc().DrawEdge(&r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+  EXPECT_EQ(e.Pixel(0, 5), GetSysColor(COLOR_3DLIGHT));
+  EXPECT_EQ(e.Pixel(9, 5), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_EQ(e.Pixel(1, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(e.Pixel(8, 5), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(r, CRect(2, 2, 8, 8));
+  // A pushed frame control fills its face.
+  Surface c(16, 16);
+  CRect cr(0, 0, 16, 16);
+  c.dc().DrawFrameControl(&cr, DFC_BUTTON, DFCS_BUTTONPUSH);
+  EXPECT_EQ(c.Pixel(8, 3), GetSysColor(COLOR_BTNFACE));
+}
+
 // ---------------------------------------------------------------- objects
 
 TEST(GdiObject, SelectObjectReturnsThePreviousObject) {
@@ -520,8 +614,9 @@ TEST(GdiObject, FromHandleGivesTheAttachedObject) {
   CBrush* temp = CBrush::FromHandle(static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
   ASSERT_NE(temp, nullptr);
   EXPECT_EQ(temp, CBrush::FromHandle(static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))));
-  CBrush* none = nullptr;
-  EXPECT_EQ(none->GetSafeHandle(), nullptr);
+  EXPECT_TRUE(temp->IsKindOf(RUNTIME_CLASS(CBrush)));
+  EXPECT_TRUE(temp->IsKindOf(RUNTIME_CLASS(CGdiObject)));
+  EXPECT_TRUE(CGdiObject::FromHandle(GetStockObject(BLACK_PEN))->IsKindOf(RUNTIME_CLASS(CPen)));
 }
 
 TEST(GdiObject, SaveAndRestoreDC) {
@@ -846,6 +941,15 @@ TEST(GdiBlt, StretchTransparentAlphaGradient) {
   Surface m(8, 8, RGB(0, 0, 0));
   m.dc().StretchBlt(7, 0, -8, 8, &src.dc(), 0, 0, 2, 2, SRCCOPY);
   EXPECT_EQ(m.WithColor(RGB(255, 0, 0)), RectPixels(4, 0, 8, 4));
+  // HALFTONE shrinking averages.
+  Surface checker(4, 4, RGB(0, 0, 0));
+  checker.dc().SetPixelV(0, 0, RGB(255, 255, 255));
+  checker.dc().SetPixelV(1, 1, RGB(255, 255, 255));
+  Surface half(2, 2, RGB(9, 9, 9));
+  half.dc().SetStretchBltMode(HALFTONE);
+  half.dc().StretchBlt(0, 0, 2, 2, &checker.dc(), 0, 0, 4, 4, SRCCOPY);
+  EXPECT_EQ(half.Pixel(0, 0), RGB(128, 128, 128));
+  EXPECT_EQ(half.Pixel(1, 1), RGB(0, 0, 0));
   // Transparent colour.
   Surface t(2, 2, RGB(9, 9, 9));
   TransparentBlt(t.hdc(), 0, 0, 2, 2, src.hdc(), 0, 0, 2, 2, RGB(255, 255, 255));

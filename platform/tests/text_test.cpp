@@ -256,6 +256,34 @@ TEST(TextDraw, ExtTextOutOpaqueAndClipped) {
   EXPECT_EQ(ink, rc);  // the text is cut at the rectangle
 }
 
+TEST(TextDraw, SpacingArraysAndTabs) {
+  Target t(200, 30);
+  CFont f;
+  LOGFONT lf = Face("Arial", -14);
+  f.CreateFontIndirect(&lf);
+  t.dc().SelectObject(&f);
+  t.dc().SetBkMode(TRANSPARENT);
+  INT dx[] = {40, 40, 40};
+  t.dc().ExtTextOut(5, 5, 0, nullptr, "iii", dx);
+  // Three narrow glyphs 40 pixels apart: three separate ink columns.
+  int runs = 0;
+  bool in = false;
+  for (int x = 0; x < 200; x++) {
+    bool ink = false;
+    for (int y = 0; y < 30; y++) ink = ink || t.At(x, y) != 0xFFFFFF;
+    if (ink && !in) runs++;
+    in = ink;
+  }
+  EXPECT_EQ(runs, 3);
+  t.Clear();
+  INT stops[] = {100};
+  CSize got = t.dc().TabbedTextOut(5, 5, "a\tb", 1, stops, 5);
+  EXPECT_EQ(got.cx, 100 + t.dc().GetTextExtent("b").cx);
+  EXPECT_GE(t.Ink().left, 5);
+  EXPECT_GE(t.Ink().right, 105);
+  EXPECT_EQ(kotest::DrawnTexts(kWnd).back().op, "TabbedTextOut");
+}
+
 TEST(TextDraw, EndEllipsisInANarrowRectangle) {
   Target t(200, 40);
   CFont f;
@@ -429,6 +457,30 @@ TEST(TextDraw, RotatedAndSymbolText) {
   CRect d = t.Ink();
   EXPECT_GT(d.Width(), 6);
   EXPECT_GT(t.InkCount(d), d.Width() * d.Height() / 2);  // a filled disc
+}
+
+TEST(TextDraw, MonochromeBitmapsGetBlackAndWhiteText) {
+  CDC mem;
+  mem.CreateCompatibleDC(nullptr);
+  CBitmap mono;
+  mono.CreateBitmap(60, 20, 1, 1, nullptr);
+  CBitmap* old = mem.SelectObject(&mono);
+  mem.PatBlt(0, 0, 60, 20, WHITENESS);
+  CFont f;
+  LOGFONT lf = Face("Arial", -14);
+  f.CreateFontIndirect(&lf);
+  mem.SelectObject(&f);
+  mem.SetBkMode(TRANSPARENT);
+  mem.TextOut(2, 2, "Mask");
+  int black = 0;
+  for (int y = 0; y < 20; y++)
+    for (int x = 0; x < 60; x++) {
+      COLORREF c = mem.GetPixel(x, y);
+      EXPECT_TRUE(c == RGB(0, 0, 0) || c == RGB(255, 255, 255)) << x << "," << y;
+      if (c == RGB(0, 0, 0)) black++;
+    }
+  EXPECT_GT(black, 20);
+  mem.SelectObject(old);
 }
 
 TEST(TextDraw, DrawLogRecordsTextColoursAndClip) {

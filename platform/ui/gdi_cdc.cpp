@@ -15,13 +15,26 @@ std::mutex& WrapLock() {
   return m;
 }
 
+// A temporary wrapper is always of the class that matches the object's type,
+// so that any FromHandle may hand it out.
+CGdiObject* NewWrapper(int type) {
+  switch (type) {
+    case OBJ_PEN: return new CPen;
+    case OBJ_BRUSH: return new CBrush;
+    case OBJ_FONT: return new CFont;
+    case OBJ_BITMAP: return new CBitmap;
+    case OBJ_REGION: return new CRgn;
+    default: return new CGdiObject;
+  }
+}
+
 template <typename T>
 T* Wrap(HGDIOBJ h) {
   Object* o = Lookup(h);
   if (!o) return nullptr;
   std::lock_guard<std::mutex> lock(WrapLock());
   if (!o->wrapper) {
-    T* w = new T;
+    CGdiObject* w = NewWrapper(o->type);
     w->m_hObject = h;
     o->wrapper = w;
     o->wrapperTemp = true;

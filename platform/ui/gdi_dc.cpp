@@ -170,6 +170,12 @@ void LogOp(Dc* dc, const char* op, const RECT* rect, const std::vector<POINT>* p
   e.rop = 0;
   e.format = extra;
   if (std::strstr(op, "Blt") || std::strcmp(op, "AlphaBlend") == 0) e.rop = extra;
+  // Fills with a brush of their own log that brush's colour.
+  for (const char* fill : {"FillRect", "FrameRect", "FillRgn", "FrameRgn"})
+    if (std::strcmp(op, fill) == 0) {
+      e.brushColor = extra;
+      e.format = 0;
+    }
   RECT clip;
   ::GetClipBox(static_cast<HDC>(static_cast<HGDIOBJ>(dc)), &clip);
   e.clipBox = clip;

@@ -408,11 +408,25 @@ struct Style {
   }
 };
 
-Style PenStyle(const Pen* pen) {
+// Geometric pens: dashes and gaps in units of the pen width.
+const int kGeoDash[] = {3, 1};
+const int kGeoDot[] = {1, 1};
+const int kGeoDashDot[] = {3, 1, 1, 1};
+const int kGeoDashDotDot[] = {3, 1, 1, 1, 1, 1};
+
+Style PenStyle(const Pen* pen, int deviceWidth = 1) {
   Style s;
   if (!pen) return s;
+  bool geometric = (pen->style & PS_TYPE_MASK) == PS_GEOMETRIC;
+  int unit = geometric ? std::max(1, deviceWidth) : 1;
   auto set = [&](const int* r, size_t n) {
     s.runs.assign(r, r + n);
+    if (geometric) {
+      static const int* const geo[] = {kGeoDash, kGeoDot, kGeoDashDot, kGeoDashDotDot};
+      int k = pen->Kind() - PS_DASH;
+      if (k >= 0 && k < 4) s.runs.assign(geo[k], geo[k] + n);
+      for (int& v : s.runs) v *= unit;
+    }
   };
   switch (pen->Kind()) {
     case PS_DASH: set(kDash, 2); break;
@@ -421,7 +435,7 @@ Style PenStyle(const Pen* pen) {
     case PS_DASHDOTDOT: set(kDashDotDot, 6); break;
     case PS_ALTERNATE: set(kAlternate, 2); break;
     case PS_USERSTYLE:
-      for (DWORD v : pen->user) s.runs.push_back(std::max<int>(1, int(v)));
+      for (DWORD v : pen->user) s.runs.push_back(std::max<int>(1, int(v) * unit));
       if (s.runs.size() % 2) s.runs.push_back(s.runs.back());
       break;
     default: break;
@@ -481,21 +495,92 @@ static void CirclePoly(Poly& poly, double cx, double cy, double r) {
   }
 }
 
+namespace {
+
+typedef std::vector<std::pair<double, double>> FLine;
+
+// The stroke outline of one open or closed polyline, as polygons to be united.
+void StrokePolys(const FLine& pts, bool closed, double w, DWORD cap, DWORD join, std::vector<Poly>& polys);
+
+// Splits a polyline into its dashes (lengths along the path).
+std::vector<FLine> Dashes(const std::vector<POINT>& pts, bool closed, const Style& st, int& shift) {
+  std::vector<FLine> out;
+  size_t n = pts.size();
+  size_t segs = closed ? n : n - 1;
+  FLine cur;
+  double pos = shift;
+  auto on = [&](double at) { return st.On(int(std::floor(at + 1e-9))); };
+  for (size_t i = 0; i < segs; i++) {
+    double ax = pts[i].x, ay = pts[i].y, bx = pts[(i + 1) % n].x, by = pts[(i + 1) % n].y;
+    double len = std::hypot(bx - ax, by - ay);
+    double done = 0;
+    while (done < len) {
+      // Distance to the next run boundary.
+      int ip = int(std::floor(pos + 1e-9));
+      int mod = ip % st.total, acc = 0;
+      size_t k = 0;
+      while (k < st.runs.size() && acc + st.runs[k] <= mod) acc += st.runs[k++];
+      double next = (ip - mod) + acc + (k < st.runs.size() ? st.runs[k] : 1);
+      double step = std::min(len - done, std::max(next - pos, 1e-6));
+      bool isOn = on(pos);
+      double t0 = done / len, t1 = (done + step) / len;
+      if (isOn) {
+        if (cur.empty()) cur.push_back({ax + (bx - ax) * t0, ay + (by - ay) * t0});
+        cur.push_back({ax + (bx - ax) * t1, ay + (by - ay) * t1});
+      } else if (!cur.empty()) {
+        out.push_back(cur);
+        cur.clear();
+      }
+      done += step;
+      pos += step;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  shift = int(pos);
+  return out;
+}
+
+}  // namespace
+
 void WidePolyline(Dc* dc, Canvas& cv, const std::vector<POINT>& pts, bool closed) {
   Paint p = PenPaint(dc, cv);
   if (p.none || pts.empty()) return;
   Pen* pen = dc->st.pen;
   double w = std::max(1, ScaleX(dc, pen->width));
-  double hw = w / 2.0;
   DWORD cap = pen->ext ? (pen->style & PS_ENDCAP_MASK) : PS_ENDCAP_ROUND;
   DWORD join = pen->ext ? (pen->style & PS_JOIN_MASK) : PS_JOIN_ROUND;
   std::vector<Poly> polys;
+  Style st = PenStyle(pen, int(w));
+  if (!st.Solid() && pts.size() > 1) {
+    for (const FLine& dash : Dashes(pts, closed, st, dc->st.styleShift)) StrokePolys(dash, false, w, cap, join, polys);
+  } else {
+    FLine line;
+    for (const POINT& q : pts) line.push_back({double(q.x), double(q.y)});
+    StrokePolys(line, closed, w, cap, join, polys);
+  }
+  // The union of the pieces: same orientation everywhere, then non-zero winding.
+  for (Poly& poly : polys) {
+    double area = 0;
+    for (size_t i = 0; i < poly.size(); i++) {
+      auto& a = poly[i];
+      auto& b = poly[(i + 1) % poly.size()];
+      area += a.first * b.second - b.first * a.second;
+    }
+    if (area < 0) std::reverse(poly.begin(), poly.end());
+  }
+  Spans s = ScanPolygons(polys, WINDING);
+  FillSpans(cv, s, p);
+}
+
+namespace {
+void StrokePolys(const FLine& pts, bool closed, double w, DWORD cap, DWORD join, std::vector<Poly>& polys) {
+  double hw = w / 2.0;
   size_t n = pts.size();
   size_t segs = closed ? n : n - 1;
   // Pixel centres sit on integer points; the stroke is centred on the path
   // shifted by half a pixel so that even widths cover whole pixels.
   double off = (int(w) % 2) ? 0.0 : 0.5;
-  auto P = [&](size_t i) { return std::make_pair(pts[i % n].x + off, pts[i % n].y + off); };
+  auto P = [&](size_t i) { return std::make_pair(pts[i % n].first + off, pts[i % n].second + off); };
   if (n == 1 || segs == 0) {
     if (cap == PS_ENDCAP_ROUND) {
       Poly c;
@@ -557,18 +642,28 @@ void WidePolyline(Dc* dc, Canvas& cv, const std::vector<POINT>& pts, bool closed
       }
     }
   }
-  // The union of the pieces: same orientation everywhere, then non-zero winding.
-  for (Poly& poly : polys) {
-    double area = 0;
-    for (size_t i = 0; i < poly.size(); i++) {
-      auto& a = poly[i];
-      auto& b = poly[(i + 1) % poly.size()];
-      area += a.first * b.second - b.first * a.second;
-    }
-    if (area < 0) std::reverse(poly.begin(), poly.end());
+}
+}  // namespace
+
+bool StyledThinPen(Dc* dc) {
+  Pen* pen = dc->st.pen;
+  if (!pen || pen->Kind() == PS_NULL) return false;
+  if (pen->Geometric() && ScaleX(dc, pen->width) > 1) return false;
+  return !PenStyle(pen).Solid();
+}
+
+void PaintStyledPixels(Dc* dc, Canvas& cv, const std::vector<POINT>& ordered) {
+  Paint p = PenPaint(dc, cv);
+  if (p.none) return;
+  Style style = PenStyle(dc->st.pen);
+  Paint gap = p;
+  gap.color = cv.MapColor(dc->st.bkColor);
+  int k = 0;
+  for (const POINT& q : ordered) {
+    bool on = style.Solid() || style.On(k++);
+    if (!on && dc->st.bkMode != OPAQUE) continue;
+    PlotPixel(cv, q.x, q.y, on ? p : gap);
   }
-  Spans s = ScanPolygons(polys, WINDING);
-  FillSpans(cv, s, p);
 }
 
 void StrokePolyline(Dc* dc, Canvas& cv, const std::vector<POINT>& pts, bool closed) {

@@ -59,9 +59,33 @@ void SetColor(cairo_t* cr, Canvas& cv, COLORREF c) {
 }
 
 // Draws one run of text whose cell's top-left is at device (x, y).
+void RenderGlyphs(Dc* dc, Canvas& cv, RealFont& rf, int x, int y, std::string_view text, const RECT* clipDev,
+                  const INT* dx);
+
 void RenderRun(Dc* dc, Canvas& cv, RealFont& rf, int x, int y, std::string_view text, const RECT* clipDev,
                const INT* dx) {
   if (text.empty()) return;
+  RenderGlyphs(dc, cv, rf, x, y, text, clipDev, dx);
+  if (!cv.Mono()) return;
+  // Monochrome bitmaps hold black and white only: threshold the grey edges.
+  RECT b = cv.ClipBounds();
+  if (rf.angle == 0) {
+    b.left = std::max<LONG>(b.left, x - rf.tm.tmHeight);
+    b.right = std::min<LONG>(b.right, x + rf.Width(text) + rf.tm.tmHeight);
+    b.top = std::max<LONG>(b.top, y - 2);
+    b.bottom = std::min<LONG>(b.bottom, y + rf.tm.tmHeight + 2);
+  }
+  for (int yy = b.top; yy < b.bottom; yy++)
+    for (int xx = b.left; xx < b.right; xx++) {
+      uint32_t v = cv.Get(xx, yy);
+      if (v != 0 && v != 0xFFFFFF)
+        cv.Put(xx, yy, (((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255)) >= 383 ? 0xFFFFFF : 0);
+    }
+  cv.Touch();
+}
+
+void RenderGlyphs(Dc* dc, Canvas& cv, RealFont& rf, int x, int y, std::string_view text, const RECT* clipDev,
+                  const INT* dx) {
   std::lock_guard<std::recursive_mutex> lock(TextLock());
   CairoOnCanvas on(cv, clipDev);
   cairo_t* cr = on.cr;
