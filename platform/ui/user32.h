@@ -349,6 +349,11 @@ struct INPUT {
 };
 typedef INPUT* LPINPUT;
 
+namespace ko {
+// Registered messages from now on come from the session's atom table.
+void EnableSessionAtoms();
+}  // namespace ko
+
 // ---- Window classes ----
 ATOM RegisterClass(const WNDCLASS* wc);
 ATOM RegisterClassEx(const WNDCLASSEX* wc);
@@ -487,6 +492,9 @@ BOOL ReplyMessage(LRESULT result);
 LONG GetMessageTime();
 DWORD GetMessagePos();
 LPARAM GetMessageExtraInfo();
+// Ids agree between the user's processes once the program has started
+// (ko::InitPlatform); registrations made before (static initialisers) are
+// this process's own.
 UINT RegisterWindowMessage(LPCSTR name);
 // Accelerator tables come from the resource layer (LoadAccelerators).
 int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg);
