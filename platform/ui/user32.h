@@ -549,6 +549,8 @@ BOOL SetDoubleClickTime(UINT ms);
 BOOL DragDetect(HWND hwnd, POINT pt);
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme);
 BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT tme);
+// One caret per thread, drawn by inverting its rectangle while shown (it
+// does not blink, so pixels stay the same from one moment to the next).
 BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
 BOOL DestroyCaret();
 BOOL ShowCaret(HWND hwnd);
