@@ -239,7 +239,7 @@ TEST_F(WinTest, RelationsAndZOrder) {
   EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
   EXPECT_EQ(GetWindow(c, GW_HWNDPREV), b);
   SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  CWnd::FromHandle(a)->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   std::vector<HWND> order;
   EnumChildWindows(owner, [](HWND h, LPARAM p) -> BOOL {
     reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
@@ -253,9 +253,15 @@ TEST_F(WinTest, RelationsAndZOrder) {
   SetParent(inner, a);
   EXPECT_EQ(GetParent(inner), a);
   EXPECT_EQ(GetWindow(b, GW_CHILD), nullptr);
-  // Top-level windows: the newest on top.
+  // Top-level windows: the newest on top, but below the topmost ones.
   HWND later = Make(WS_POPUP);
   EXPECT_EQ(GetTopWindow(nullptr), later);
+  CWnd::FromHandle(later)->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_TRUE(GetWindowLong(later, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  HWND newest = Make(WS_POPUP);
+  EXPECT_EQ(GetTopWindow(nullptr), later);
+  EXPECT_EQ(GetWindow(later, GW_HWNDNEXT), newest);
+  DestroyWindow(newest);
   DestroyWindow(later);
   DestroyWindow(owner);
   EXPECT_FALSE(IsWindow(popup));  // owned windows go with their owner
