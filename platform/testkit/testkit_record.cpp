@@ -294,7 +294,7 @@ bool ModalWait(HWND owner) {
   uint64_t now = clk->TickMs();
   if (t_budget.owner != owner) t_budget = ModalBudget{owner, now};
   uint64_t due;
-  if (ko::wm::NextTimerDueAfter(now, &due)) {
+  if (ko::wm::NextTimerDueAfter(now, &due, GetCurrentThreadId())) {
     if (due - t_budget.start > 24ull * 3600 * 1000) {
       ADD_FAILURE() << "modal loop still running after a virtual day";
       return false;
@@ -321,6 +321,7 @@ class UiCleanup : public ::testing::EmptyTestEventListener {
         reinterpret_cast<LPARAM>(&mine));
     for (HWND h : mine)
       if (IsWindow(h)) DestroyWindow(h);
+    ko::wm::KillThreadTimers();
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
     }
@@ -378,6 +379,7 @@ void ClearScripts() {
 void SetModalPatience(int ms) { g_patience = ms; }
 
 void InstallUiTestSupport() {
+  ko::EnableSessionAtoms();
   ko::SetModalScript(&Script());
   ko::SetModalWaitHook(&ModalWait);
   ::testing::UnitTest::GetInstance()->listeners().Append(new UiCleanup);

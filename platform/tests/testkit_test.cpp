@@ -2,6 +2,10 @@
 // answers and the modal-loop clock, drag helper.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
 
 #include "afx.h"
 #include "testkit/testkit.h"
@@ -94,4 +98,46 @@ TEST(TestkitTest, DragPressesMovesAndReleases) {
   EXPECT_EQ(msgs[3].wParam, WPARAM(MK_LBUTTON));
   EXPECT_EQ(msgs[4].lParam, MAKELPARAM(50, 30));
   DestroyWindow(w);
+}
+
+TEST(PlatformTest, ExitAfterEndsTheMainLoopAndSnapshotsAreWrittenAtTheEnd) {
+  std::string dir = (std::filesystem::temp_directory_path() / ("ko-snap-" + std::to_string(getpid()))).string();
+  setenv("KO_EXIT_AFTER_MS", "5", 1);
+  setenv("KO_SNAPSHOT_DIR", dir.c_str(), 1);
+  ASSERT_TRUE(ko::InitPlatform());
+  HWND shown = CreateWindowEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)), "主畫面",
+                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND hidden = CreateWindowEx(0, AfxRegisterWndClass(0), "hidden", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                               nullptr);
+  // The main loop paints the window and ends by itself.
+  EXPECT_EQ(ko::RunMessageLoop(), 0);
+  ko::ShutdownPlatform();
+  unsetenv("KO_EXIT_AFTER_MS");
+  unsetenv("KO_SNAPSHOT_DIR");
+  std::vector<std::string> files;
+  for (auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path().filename().string());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0], ko::SnapshotFileName(shown));
+  EXPECT_EQ(files[0].rfind("主畫面-", 0), 0u);
+  cairo_surface_t* png = cairo_image_surface_create_from_png((dir + "/" + files[0]).c_str());
+  EXPECT_EQ(cairo_image_surface_get_width(png), 200);
+  cairo_surface_destroy(png);
+  std::filesystem::remove_all(dir);
+  DestroyWindow(shown);
+  DestroyWindow(hidden);
+  // The UI-thread loop InitPlatform installed goes again for the other tests.
+  ko::SetThreadMessageLoop(nullptr);
+  ko::SetThreadMessageHooks(ko::ThreadMessageHooks{});
+}
+
+TEST(PlatformTest, WindowsOfAThreadThatEndsAreGone) {
+  HWND made = nullptr;
+  std::thread worker([&] {
+    made = CreateWindowEx(0, AfxRegisterWndClass(0), "worker", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                          nullptr, nullptr);
+  });
+  worker.join();
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(IsWindow(made));
+  EXPECT_EQ(PostMessage(made, WM_USER, 0, 0), FALSE);
 }

@@ -2,6 +2,7 @@
 // screen DC on the overlay, erasing and non-client painting by default,
 // update regions as HRGN, scrolling, and the caret.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -19,8 +20,8 @@ namespace {
 struct DcInfo {
   HWND hwnd = nullptr;
   bool paint = false;
-  HWND top = nullptr;  // the top-level window whose surface it draws on
-  RECT bounds{};       // pixels it may touch, in surface coordinates
+  HWND top = nullptr;   // whose surface the DC draws on
+  RECT bounds{};        // what it may touch there
 };
 
 std::mutex g_dcMutex;
@@ -29,7 +30,7 @@ std::map<HDC, DcInfo>& Dcs() {
   return *m;
 }
 
-HWND g_locked = nullptr;
+std::atomic<HWND> g_locked{nullptr};
 NonClientPainters g_ncPainters;
 
 cairo_surface_t* DummySurface() {
@@ -44,15 +45,14 @@ cairo_rectangle_int_t CR(const RECT& r) { return cairo_rectangle_int_t{r.left, r
 HDC MakeWindowDC(HWND hwnd, bool whole, bool clipChildren, bool clipSiblings, const cairo_region_t* extra,
                  bool exclude, bool paint) {
   DrawTarget t;
+  DcInfo info{hwnd, paint, nullptr, RECT{}};
   cairo_region_t* clip = nullptr;
-  HWND shown = nullptr;
   {
     Guard g(Lock());
     Window* w = Find(hwnd);
     if (!w) return nullptr;
     Window* top = TopLevelOf(w);
     cairo_surface_t* surface = top ? BackendSurface(top->hwnd) : nullptr;
-    if (surface) shown = top->hwnd;
     POINT org = whole ? WindowOrigin(w) : ClientOrigin(w);
     if (top) {
       POINT to = WindowOrigin(top);
@@ -68,6 +68,12 @@ HDC MakeWindowDC(HWND hwnd, bool whole, bool clipChildren, bool clipSiblings, co
       else cairo_region_intersect(clip, e);
       cairo_region_destroy(e);
     }
+    if (surface && top) {
+      cairo_rectangle_int_t ext;
+      cairo_region_get_extents(clip, &ext);
+      info.top = top->hwnd;
+      info.bounds = RECT{ext.x, ext.y, ext.x + ext.width, ext.y + ext.height};
+    }
     t.surface = surface ? surface : DummySurface();
     t.origin = org;
     t.clip = clip;
@@ -75,12 +81,10 @@ HDC MakeWindowDC(HWND hwnd, bool whole, bool clipChildren, bool clipSiblings, co
     t.hwnd = hwnd;
   }
   HDC hdc = ko::CreateTargetDC(t);
-  cairo_rectangle_int_t ext;
-  cairo_region_get_extents(clip, &ext);
   cairo_region_destroy(clip);
   if (hdc) {
     std::lock_guard<std::mutex> lock(g_dcMutex);
-    Dcs()[hdc] = DcInfo{hwnd, paint, shown, RECT{ext.x, ext.y, ext.x + ext.width, ext.y + ext.height}};
+    Dcs()[hdc] = info;
   }
   return hdc;
 }
@@ -95,9 +99,8 @@ HDC MakeScreenDC() {
   return hdc;
 }
 
-// Deletes a window or screen DC; what it drew is passed on to the backend
-// to be shown. False for DCs that are not ours.
-bool ReleaseWindowDC(HDC hdc) {
+// Forgets a DC the window layer made; the backend learns which pixels may have changed.
+bool ForgetDC(HDC hdc) {
   DcInfo info;
   {
     std::lock_guard<std::mutex> lock(g_dcMutex);
@@ -106,16 +109,13 @@ bool ReleaseWindowDC(HDC hdc) {
     info = it->second;
     Dcs().erase(it);
   }
-  ko::DeleteTargetDC(hdc);
-  Backend& b = CurrentBackend();
-  if (info.top) {
-    if (info.bounds.right > info.bounds.left && info.bounds.bottom > info.bounds.top) {
-      b.Invalidate(info.top, info.bounds);
-      b.Present(info.top);
-    }
+  if (info.top && !IsRectEmpty(&info.bounds)) {
+    CurrentBackend().Invalidate(info.top, info.bounds);
+    CurrentBackend().Present(info.top);
   } else if (!info.hwnd) {
-    b.Invalidate(nullptr, b.ScreenRect());
-    b.Present(nullptr);
+    // A screen DC: the overlay changed.
+    CurrentBackend().Invalidate(nullptr, CurrentBackend().ScreenRect());
+    CurrentBackend().Present(nullptr);
   }
   return true;
 }
@@ -188,7 +188,7 @@ void PaintFrame(HWND hwnd, HDC hdc) {
       lf.lfHeight = -MulDiv(9, int(dpi), 72);
       lf.lfWeight = FW_NORMAL;
       lf.lfCharSet = DEFAULT_CHARSET;
-      std::strncpy(lf.lfFaceName, "微軟正黑體", LF_FACESIZE - 1);
+      std::strncpy(lf.lfFaceName, "Microsoft JhengHei UI", LF_FACESIZE - 1);
       HFONT font = CreateFontIndirect(&lf);
       HGDIOBJ old = SelectObject(hdc, font);
       SetBkMode(hdc, TRANSPARENT);
@@ -245,7 +245,8 @@ void InvertCaret() {
                          false, false);
   if (!hdc) return;
   PatBlt(hdc, c.pos.x, c.pos.y, c.width, c.height, DSTINVERT);
-  ReleaseWindowDC(hdc);
+  ForgetDC(hdc);
+  ko::DeleteTargetDC(hdc);
   c.drawn = !c.drawn;
 }
 
@@ -361,7 +362,10 @@ void EraseNow(HWND hwnd, bool children) {
       HDC hdc = MakeWindowDC(h, false, clipKids, true, area, false, false);
       cairo_region_destroy(area);
       LRESULT r = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
-      if (hdc) ReleaseWindowDC(hdc);
+      if (hdc) {
+        ForgetDC(hdc);
+        ko::DeleteTargetDC(hdc);
+      }
       if (r) {
         Guard g(Lock());
         if (Window* w = Find(h)) w->erase = false;
@@ -512,13 +516,14 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-  if (ps && ps->hdc) ReleaseWindowDC(ps->hdc);
+  if (ps && ps->hdc && ForgetDC(ps->hdc)) ko::DeleteTargetDC(ps->hdc);
   HideCaretFor(hwnd, false);
   return TRUE;
 }
 
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
-  if (!hwnd) return MakeScreenDC();
+  // The desktop window's DC is the screen.
+  if (!hwnd || hwnd == GetDesktopWindow()) return MakeScreenDC();
   DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
   if (!IsWindow(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -559,7 +564,9 @@ HDC GetDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, 0); }
 HDC GetWindowDC(HWND hwnd) { return GetDCEx(hwnd, nullptr, DCX_WINDOW); }
 
 int ReleaseDC(HWND, HDC hdc) {
-  return hdc && ReleaseWindowDC(hdc) ? 1 : 0;
+  if (!hdc || !ForgetDC(hdc)) return 0;
+  ko::DeleteTargetDC(hdc);
+  return 1;
 }
 
 BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
