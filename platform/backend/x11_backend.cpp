@@ -708,12 +708,13 @@ void X11Backend::ApplyScreen() {
 
 void X11Backend::ScreenChanged() {
   if (m_screenPending.exchange(true)) return;
-  RunOnThread(m_mainTid, [] {
+  bool queued = RunOnThread(m_mainTid, [] {
     if (X11Backend* b = Current()) {
       b->m_screenPending = false;
       b->ApplyScreen();
     }
   });
+  if (!queued) m_screenPending = false;
 }
 
 // ---- Events ----
@@ -791,12 +792,12 @@ void X11Backend::Handle(XEvent& ev) {
     case LeaveNotify: {
       XCrossingEvent& c = ev.xcrossing;
       if (c.mode != NotifyNormal || (ev.type == LeaveNotify && c.detail == NotifyInferior)) break;
-      POINT pt{c.x_root - m_origin.x, c.y_root - m_origin.y};
-      if (ev.type == EnterNotify) {
+      POINT pt;
+      {
         std::lock_guard<std::mutex> lock(m_mutex);
         XWin* w = FindX(c.window);
         if (!w) break;
-        pt = ToScreen(*w, c.x, c.y);
+        pt = ev.type == EnterNotify ? ToScreen(*w, c.x, c.y) : POINT{c.x_root - m_origin.x, c.y_root - m_origin.y};
       }
       InjectMouseMove(pt);
       break;
@@ -904,8 +905,8 @@ void X11Backend::OnKey(XKeyEvent& e, bool press) {
   SyncModifiers(e.state, k.vk);
 
   if (!press) {
-    if (m_packetKeys.erase(e.keycode)) return;
-    if (k.vk) InjectKey(k.vk, false, k.extended);
+    // Releases of keys the input method took (or that went down elsewhere) stay out.
+    if (m_keysDown.erase(e.keycode) && k.vk) InjectKey(k.vk, false, k.extended);
     return;
   }
   std::string text;
@@ -937,12 +938,12 @@ void X11Backend::OnKey(XKeyEvent& e, bool press) {
   bool alt = e.state & Mod1Mask;
   if (k.vk && (chars.empty() || alt || (chars.size() == 1 && TranslatesTo(k.vk, chars[0], shift, caps, ctrl)))) {
     InjectKey(k.vk, true, k.extended);
+    m_keysDown.insert(e.keycode);
     return;
   }
   // Text the key would not give on a US keyboard, and input method results:
   // characters of their own.
   for (uint32_t c : chars) InjectCharacter(c);
-  if (!chars.empty() && e.keycode) m_packetKeys.insert(e.keycode);
 }
 
 void X11Backend::OnFocus(XFocusChangeEvent& e, bool in) {
@@ -1110,6 +1111,7 @@ bool InstallX11Backend(const char* display, std::string* error) {
   x11::X11Backend* raw = b.get();
   b->Start();
   SetBackend(std::move(b));
+  raw->ConnectClipboard();
   raw->ApplyScreen();
   return true;
 }

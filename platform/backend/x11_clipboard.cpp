@@ -154,7 +154,10 @@ void X11Backend::InitClipboard() {
   ::Window owner = XGetSelectionOwner(m_dpy, c->m_clipboard);
   if (owner != None) c->m_ownerChanges = 1;
   m_clipboard = c;
-  SetClipboardSeam(c);
+}
+
+void X11Backend::ConnectClipboard() {
+  if (m_clipboard) SetClipboardSeam(m_clipboard);
 }
 
 void X11Backend::ShutdownClipboard() {

@@ -111,6 +111,7 @@ class X11Backend : public Backend {
 
   // Clipboard (x11_clipboard.cpp).
   void InitClipboard();
+  void ConnectClipboard();
   bool HandleSelectionEvent(XEvent& ev);
 
  private:
@@ -179,7 +180,7 @@ class X11Backend : public Backend {
   std::atomic<bool> m_quit{false};
   HWND m_focus = nullptr;
   HWND m_focusLost = nullptr;
-  std::set<unsigned> m_packetKeys;
+  std::set<unsigned> m_keysDown;  // keys passed on as virtual keys
 
   // Clipboard.
   std::shared_ptr<class X11Clipboard> m_clipboard;
