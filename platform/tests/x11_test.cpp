@@ -27,6 +27,7 @@
 #include "base/handle.h"
 #include "base/memory.h"
 #include "shell/clipboard.h"
+#include "testkit/test_env.h"
 #include "testkit/testkit.h"
 #include "ui/gdi.h"
 #include "ui/image.h"
@@ -65,12 +66,14 @@ std::string FindProgram(const char* name) {
 
 struct Xvfb {
   pid_t pid = -1;
+  bool missing = false;
   std::string display;
   std::string problem;
 
   void Start() {
     std::string program = FindProgram("Xvfb");
     if (program.empty()) {
+      missing = true;
       problem = "Xvfb is not installed (scripts/setup installs it)";
       return;
     }
@@ -290,7 +293,8 @@ class X11Test : public ::testing::Test {
   static void TearDownTestSuite() { g_server.Stop(); }
 
   void SetUp() override {
-    if (g_server.display.empty()) GTEST_SKIP() << g_server.problem;
+    if (g_server.missing) GTEST_SKIP() << g_server.problem;
+    ASSERT_FALSE(g_server.display.empty()) << g_server.problem;
     m_x = XOpenDisplay(g_server.display.c_str());
     ASSERT_NE(m_x, nullptr);
     m_root = DefaultRootWindow(m_x);
@@ -474,12 +478,21 @@ class LoopGuard {
 };
 
 TEST_F(X11Test, ButtonClickedByXPointerShowsHeadlessPixelsAndWmCloseEndsTheLoop) {
-  // The same window under the headless backend first.
+  // The same window under the headless backend first, as its snapshot.
   HWND frame = MakeFrame(120, 90);
-  int hw, hh;
-  std::vector<uint32_t> headless = SurfacePixels(frame, &hw, &hh);
+  std::string png = (kotest::KoHome() / "headless-frame.png").string();
+  ASSERT_TRUE(kotest::snapshot(frame, png));
   DestroyWindow(frame);
   kotest::pump();
+  cairo_surface_t* snap = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(snap), CAIRO_STATUS_SUCCESS);
+  int hw = cairo_image_surface_get_width(snap), hh = cairo_image_surface_get_height(snap);
+  std::vector<uint32_t> headless;
+  for (int y = 0; y < hh; ++y)
+    for (int x = 0; x < hw; ++x)
+      headless.push_back(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(snap) +
+                                                     y * cairo_image_surface_get_stride(snap))[x] & 0xFFFFFF);
+  cairo_surface_destroy(snap);
 
   ASSERT_TRUE(Install());
   frame = MakeFrame(120, 90);
