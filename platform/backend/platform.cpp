@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "backend/backend.h"
+#include "backend/x11.h"
 #include "ui/modal.h"
 #include "ui/monitors.h"
 #include "ui/tooltip.h"
@@ -118,10 +119,14 @@ bool InitPlatform() {
   wm::MyQueue();
   InstallThreadMessageLoop();
   RegisterToolTipClass();
+  EnableSessionAtoms();
   const char* headless = std::getenv("KO_HEADLESS");
   const char* display = std::getenv("DISPLAY");
-  if (display && *display && !(headless && *headless && std::string(headless) != "0"))
-    std::fprintf(stderr, "ko: no X11 presenter in this build; windows stay headless\n");
+  if (display && *display && !(headless && *headless && std::string(headless) != "0")) {
+    std::string error;
+    if (!InstallX11Backend(display, &error))
+      std::fprintf(stderr, "ko: %s; windows stay headless\n", error.c_str());
+  }
   CurrentBackend();
   if (const char* exitAfter = std::getenv("KO_EXIT_AFTER_MS")) {
     char* end = nullptr;
@@ -139,6 +144,8 @@ bool InitPlatform() {
 
 void ShutdownPlatform() {
   if (const char* dir = std::getenv("KO_SNAPSHOT_DIR"); dir && *dir) SnapshotWindows(dir);
+  // The display connection closes while the window system is still there.
+  if (std::string(CurrentBackend().Name()) == "x11") SetBackend(CreateHeadlessBackend());
 }
 
 }  // namespace ko

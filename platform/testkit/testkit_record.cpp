@@ -379,6 +379,7 @@ void ClearScripts() {
 void SetModalPatience(int ms) { g_patience = ms; }
 
 void InstallUiTestSupport() {
+  ko::EnableSessionAtoms();
   ko::SetModalScript(&Script());
   ko::SetModalWaitHook(&ModalWait);
   ::testing::UnitTest::GetInstance()->listeners().Append(new UiCleanup);

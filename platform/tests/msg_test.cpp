@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "afx.h"
+#include "ipc/atoms.h"
 #include "testkit/testkit.h"
 
 using namespace kotest;
@@ -14,6 +15,8 @@ using namespace kotest;
 namespace {
 
 std::vector<UINT> g_seen;
+// Registered by a static initialiser, as class libraries often do.
+UINT g_registered = RegisterWindowMessage("KO_MsgTest_Registered");
 
 LRESULT RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_USER + 1) return LRESULT(w * 2 + l);
@@ -182,6 +185,10 @@ TEST_F(MsgTest, RegisteredMessagesAreOneIdPerName) {
   EXPECT_EQ(RegisterWindowMessage("ko_test_MESSAGE"), a);
   EXPECT_NE(RegisterWindowMessage("KO_Other_Message"), a);
   EXPECT_EQ(RegisterWindowMessage(""), 0u);
+  // The session's table: the user's other processes get the same id.
+  EXPECT_EQ(RegisterWindowMessage("KO_Shared_Message"), ko::SessionAtom("KO_Shared_Message"));
+  // Registered before the program started (a static initialiser): its own id, still one per name.
+  EXPECT_EQ(RegisterWindowMessage("KO_MsgTest_Registered"), g_registered);
 }
 
 TEST_F(MsgTest, InSendMessageAndReplyMessage) {
@@ -250,7 +257,6 @@ TEST_F(MsgTest, MsgWaitWakesOnObjectsAndOnPostedMessages) {
 
 namespace {
 
-UINT g_registered = RegisterWindowMessage("KO_MsgTest_Registered");
 constexpr UINT kNotifyCode = 0U - 900U;
 
 class CBaseWnd : public CWnd {

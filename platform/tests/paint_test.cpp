@@ -184,7 +184,7 @@ TEST(PaintTest, ScreenDcDrawsOnTheOverlayAndXorTwiceRestores) {
   pump();
   COLORREF before = screen_pixel(150, 150);
   EXPECT_EQ(before, kRed);
-  HDC screen = GetDC(nullptr);
+  HDC screen = GetDC(GetDesktopWindow());  // the desktop window's DC is the screen too
   HBRUSH gray = CreateSolidBrush(RGB(0x80, 0x80, 0x80));
   HGDIOBJ old = SelectObject(screen, gray);
   PatBlt(screen, 140, 100, 4, 100, PATINVERT);  // a split bar
@@ -194,7 +194,7 @@ TEST(PaintTest, ScreenDcDrawsOnTheOverlayAndXorTwiceRestores) {
   EXPECT_EQ(screen_pixel(141, 150), before);
   SelectObject(screen, old);
   DeleteObject(gray);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(GetDesktopWindow(), screen);
   w.DestroyWindow();
 }
 

@@ -183,6 +183,8 @@ bool PostInternal(DWORD tid, const MSG& m);
 // Runs a window procedure on the calling thread with the bookkeeping of a send.
 LRESULT CallWindowProcOf(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 DWORD ThreadOf(HWND hwnd);
+// A window of this process (IsWindow also accepts other processes' windows).
+bool IsLocalWindow(HWND hwnd);
 
 // Timers (WaitLock held for the *Locked forms).
 UINT_PTR AddSystemTimer(HWND hwnd, UINT period, std::function<void()> fn);

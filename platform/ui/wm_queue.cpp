@@ -6,6 +6,7 @@
 #include <map>
 
 #include "base/clock.h"
+#include "ipc/window_link.h"
 #include "ui/spy.h"
 #include "ui/wm_internal.h"
 
@@ -592,6 +593,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     for (HWND h : TopLevelWindows()) SendMessage(h, msg, wParam, lParam);
     return 0;
   }
+  if (!IsLocalWindow(hwnd) && ko::IsRemoteWindow(hwnd)) return ko::SendRemoteMessage(hwnd, msg, wParam, lParam);
   bool ok;
   return SendImpl(hwnd, msg, wParam, lParam, INFINITE, &ok);
 }
@@ -604,7 +606,14 @@ LRESULT SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
     return 1;
   }
   bool ok;
-  LRESULT r = SendImpl(hwnd, msg, wParam, lParam, timeout, &ok);
+  LRESULT r;
+  if (!IsLocalWindow(hwnd) && ko::IsRemoteWindow(hwnd)) {
+    SetLastError(0);
+    r = ko::SendRemoteMessage(hwnd, msg, wParam, lParam);
+    ok = r != 0 || GetLastError() == 0;
+  } else {
+    r = SendImpl(hwnd, msg, wParam, lParam, timeout, &ok);
+  }
   if (result) *result = DWORD_PTR(r);
   return ok ? 1 : 0;
 }
@@ -616,6 +625,11 @@ BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   DWORD tid = ThreadOf(hwnd);
   if (!tid) {
+    if (ko::IsRemoteWindow(hwnd)) {
+      SetLastError(0);
+      LRESULT r = ko::SendRemoteMessage(hwnd, msg, wParam, lParam);
+      return r != 0 || GetLastError() == 0;
+    }
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
@@ -650,6 +664,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   DWORD tid = ThreadOf(hwnd);
   if (!tid) {
+    if (ko::IsRemoteWindow(hwnd)) return ko::PostRemoteMessage(hwnd, msg, wParam, lParam);
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
