@@ -283,3 +283,35 @@ TEST(PaintTest, TheDrawLogHoldsTheLastPaint) {
   EXPECT_EQ(DrawLog(w).size(), ops.size());  // a new paint replaces the log
   w.DestroyWindow();
 }
+
+TEST(PaintTest, UpdateRegionsAsHrgn) {
+  CColorWnd w;
+  ASSERT_TRUE(w.Make(nullptr, CRect(0, 0, 100, 100), WS_POPUP | WS_VISIBLE));
+  pump();
+  HRGN area = CreateRectRgn(10, 10, 30, 30);
+  HRGN more = CreateRectRgn(50, 50, 60, 70);
+  CombineRgn(area, area, more, RGN_OR);
+  w.InvalidateRgn(CRgn::FromHandle(area), FALSE);
+  HRGN got = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetUpdateRgn(w, got, FALSE), COMPLEXREGION);
+  EXPECT_TRUE(EqualRgn(got, area));
+  ValidateRgn(w, more);
+  EXPECT_EQ(GetUpdateRgn(w, got, FALSE), SIMPLEREGION);
+  RECT box;
+  GetRgnBox(got, &box);
+  EXPECT_EQ(R(box), "10,10-30,30");
+  // With the window's updates locked, nothing is drawn until it is unlocked.
+  w.ValidateRect(nullptr);
+  w.color = kBlue;
+  w.LockWindowUpdate();
+  w.Invalidate(FALSE);
+  pump();
+  EXPECT_EQ(pixel(w, 5, 5), kRed);
+  w.UnlockWindowUpdate();
+  pump();
+  EXPECT_EQ(pixel(w, 5, 5), kBlue);
+  DeleteObject(area);
+  DeleteObject(more);
+  DeleteObject(got);
+  w.DestroyWindow();
+}

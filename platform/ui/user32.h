@@ -419,7 +419,9 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM 
 BOOL EnumWindows(WNDENUMPROC fn, LPARAM param);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC fn, LPARAM param);
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC fn, LPARAM param);
-// Lookup within this process; cross-process lookup is the inter-process layer's.
+// Lookup within this process; windows of the user's other processes are
+// found with ko::FindWindowElsewhere (ipc/window_link.h), whose stand-in
+// handles IsWindow, SendMessage and PostMessage then accept.
 HWND FindWindow(LPCSTR className, LPCSTR windowName);
 HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
 

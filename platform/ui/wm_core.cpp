@@ -1352,13 +1352,9 @@ HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowN
   return nullptr;
 }
 
-HWND FindWindow(LPCSTR className, LPCSTR windowName) {
-  if (HWND local = FindWindowEx(nullptr, nullptr, className, windowName)) return local;
-  // The user's other processes.
-  if (HWND remote = ko::FindWindowElsewhere(className, windowName)) return remote;
-  SetLastError(ERROR_FILE_NOT_FOUND);
-  return nullptr;
-}
+// This process's windows only: the inter-process layer answers other
+// processes' lookups with it, and looks elsewhere itself (FindWindowElsewhere).
+HWND FindWindow(LPCSTR className, LPCSTR windowName) { return FindWindowEx(nullptr, nullptr, className, windowName); }
 
 HWND SetParent(HWND hwnd, HWND newParent) {
   HWND old;
