@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "backend/backend.h"
+#include "ipc/window_link.h"
 #include "backend/x11.h"
 #include "ui/modal.h"
 #include "ui/monitors.h"
@@ -120,6 +121,9 @@ bool InitPlatform() {
   InstallThreadMessageLoop();
   RegisterToolTipClass();
   EnableSessionAtoms();
+  // The user's other processes (a second copy of the program) find our
+  // windows and hand them commands.
+  if (!PublishWindows()) std::fprintf(stderr, "ko: other copies of the program will not find this one\n");
   const char* headless = std::getenv("KO_HEADLESS");
   const char* display = std::getenv("DISPLAY");
   if (display && *display && !(headless && *headless && std::string(headless) != "0")) {

@@ -140,7 +140,8 @@ void Answer(int fd) {
   }
   const HWND target = reinterpret_cast<HWND>(req.hwnd);
   if (req.op == kFind) {
-    HWND found = FindWindow(req.flags & 1 ? cls.c_str() : nullptr, req.flags & 2 ? name.c_str() : nullptr);
+    // Local windows only: asking elsewhere from here would bounce between processes.
+    HWND found = FindWindowEx(nullptr, nullptr, req.flags & 1 ? cls.c_str() : nullptr, req.flags & 2 ? name.c_str() : nullptr);
     reply.result = int64_t(reinterpret_cast<uint64_t>(found));
     reply.ok = 1;
   } else if (!MayCross(req.msg) || (req.op == kPost && req.msg == WM_COPYDATA)) {

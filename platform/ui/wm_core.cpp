@@ -1352,9 +1352,14 @@ HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowN
   return nullptr;
 }
 
-// This process's windows only: the inter-process layer answers other
-// processes' lookups with it, and looks elsewhere itself (FindWindowElsewhere).
-HWND FindWindow(LPCSTR className, LPCSTR windowName) { return FindWindowEx(nullptr, nullptr, className, windowName); }
+// This process's top-level windows first, then those of the user's other
+// processes that publish theirs (FindWindowEx stays local).
+HWND FindWindow(LPCSTR className, LPCSTR windowName) {
+  if (HWND local = FindWindowEx(nullptr, nullptr, className, windowName)) return local;
+  if (HWND remote = ko::FindWindowElsewhere(className, windowName)) return remote;
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return nullptr;
+}
 
 HWND SetParent(HWND hwnd, HWND newParent) {
   HWND old;
