@@ -1,8 +1,10 @@
 #include "ParserEngine.h"
 
+#include <algorithm>
 #include <cstdarg>
-#include <pugixml.hpp>
 #include <cstdio>
+#include <cstring>
+#include <pugixml.hpp>
 #include <utility>
 
 #include "XmlDoc.h"
@@ -28,26 +30,52 @@ void Refill(CStringArray& array, int size) {
   array.SetSize(size);
 }
 
+// As Refill, keeping the strings' storage when the size stays.
+void Empty(CStringArray& array, int size) {
+  if (array.GetSize() != size) {
+    Refill(array, size);
+    return;
+  }
+  for (CString& value : array) value.Empty();
+}
+
 CString At(const CStringArray& array, int position) {
   if (position < 0 || position >= array.GetSize()) return CString();
   return array[position];
 }
 
-}  // namespace
+// The entities of the XML-special bytes, by byte; none for the others.
+struct EscapeTable {
+  const char* entity[256] = {};
+  unsigned char length[256] = {};
+  EscapeTable() {
+    Set('&', "&amp;");
+    Set('<', "&lt;");
+    Set('>', "&gt;");
+    Set('"', "&quot;");
+    Set('\'', "&apos;");
+  }
+  void Set(char c, const char* text) {
+    entity[static_cast<unsigned char>(c)] = text;
+    length[static_cast<unsigned char>(c)] = static_cast<unsigned char>(std::strlen(text));
+  }
+};
+const EscapeTable kEscapes;
 
-void AppendEscaped(CMemBuffer& buffer, const CString& value) {
-  const char* p = value.GetString();
+bool SameText(const char* a, const char* b) {
+  for (; *a == *b; ++a, ++b)
+    if (!*a) return true;
+  return false;
+}
+
+// Values longer than this go through the plain appends.
+const size_t kDirectPiece = 1 << 20;
+
+void AppendEscapedText(CMemBuffer& buffer, const char* p) {
   const char* run = p;
   for (; *p; ++p) {
-    const char* entity = nullptr;
-    switch (*p) {
-      case '&': entity = "&amp;"; break;
-      case '<': entity = "&lt;"; break;
-      case '>': entity = "&gt;"; break;
-      case '"': entity = "&quot;"; break;
-      case '\'': entity = "&apos;"; break;
-      default: continue;
-    }
+    const char* entity = kEscapes.entity[static_cast<unsigned char>(*p)];
+    if (!entity) continue;
     buffer.Append(run, int(p - run));
     buffer.Append(entity);
     run = p + 1;
@@ -55,26 +83,95 @@ void AppendEscaped(CMemBuffer& buffer, const CString& value) {
   buffer.Append(run, int(p - run));
 }
 
-void AppendFieldPiece(CMemBuffer& buffer, int position, const CString& value) {
-  char head[16];
-  char* end = head + sizeof head;
-  char* q = end;
-  *--q = '\'';
-  *--q = '=';
+}  // namespace
+
+void AppendEscaped(CMemBuffer& buffer, const CString& value) { AppendEscapedText(buffer, value.GetString()); }
+
+void AppendFieldPiece(CMemBuffer& buffer, int position, const char* value) {
+  const size_t length = std::strlen(value);
+  if (length > kDirectPiece) {
+    char head[16];
+    int n = std::snprintf(head, sizeof head, "F%d='", position);
+    buffer.Append(head, n);
+    AppendEscapedText(buffer, value);
+    buffer.Append("' ", 2);
+    return;
+  }
+  // "F", up to 10 digits, "='", the value at most 6 bytes a byte, "' ".
+  char* const start = buffer.Room(int(16 + 6 * length));
+  char* out = start;
+  char digits[12];
+  char* const digitsEnd = digits + sizeof digits;
+  char* d = digitsEnd;
   unsigned n = unsigned(position);
   do {
-    *--q = char('0' + n % 10);
+    *--d = char('0' + n % 10);
     n /= 10;
   } while (n);
-  *--q = 'F';
-  buffer.Append(q, int(end - q));
-  AppendEscaped(buffer, value);
-  buffer.Append("' ", 2);
+  *out++ = 'F';
+  while (d < digitsEnd) *out++ = *d++;
+  *out++ = '=';
+  *out++ = '\'';
+  for (const char* p = value; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    const char* entity = kEscapes.entity[c];
+    if (!entity) {
+      *out++ = char(c);
+      continue;
+    }
+    std::memcpy(out, entity, kEscapes.length[c]);
+    out += kEscapes.length[c];
+  }
+  *out++ = '\'';
+  *out++ = ' ';
+  buffer.Commit(int(out - start));
 }
 
-namespace {
+void AppendFieldPiece(CMemBuffer& buffer, int position, const CString& value) {
+  AppendFieldPiece(buffer, position, value.GetString());
+}
 
-}  // namespace
+void CAttributeReader::Bind(const FieldMapEntry* entries) {
+  if (entries == m_entries) return;
+  m_entries = entries;
+  m_first.clear();
+  m_guesses.clear();
+  for (const FieldMapEntry* e = entries; e && e->name[0]; ++e) {
+    int first = int(m_first.size());
+    for (int j = 0; j < int(m_first.size()); ++j) {
+      if (std::strcmp(entries[j].name, e->name) == 0) {
+        first = j;
+        break;
+      }
+    }
+    m_first.push_back(first);
+  }
+  m_values.assign(m_first.size(), nullptr);
+}
+
+int CAttributeReader::Find(const char* name) const {
+  for (size_t i = 0; i < m_first.size(); ++i)
+    if (m_first[i] == int(i) && std::strcmp(m_entries[i].name, name) == 0) return int(i);
+  return -1;
+}
+
+void CAttributeReader::Read(const pugi::xml_node& element) {
+  std::fill(m_values.begin(), m_values.end(), nullptr);
+  size_t position = 0;
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute(), ++position) {
+    const char* name = a.name();
+    int entry;
+    if (position < m_guesses.size() && SameText(m_guesses[position].name.c_str(), name)) {
+      entry = m_guesses[position].entry;
+    } else {
+      entry = Find(name);
+      if (position >= m_guesses.size()) m_guesses.resize(position + 1);
+      m_guesses[position].name = name;
+      m_guesses[position].entry = entry;
+    }
+    if (entry >= 0 && !m_values[size_t(entry)]) m_values[size_t(entry)] = a.value();
+  }
+}
 
 void DiscardCurrentException() {
   try {
@@ -112,47 +209,64 @@ BOOL CParserEngine::ScanData(const XmlElement& data, const FieldMapEntry* entrie
   if (mode != kScanNone && mode != kScanRecords && mode != kScanSummary) return FALSE;
   if (m_bWriteText) m_doc.Clear();
   SizesOf(entries, m_nRowFieldCount, m_nRowValueCount);
+  m_rowAttributes.Reset();
+  m_detailAttributes.Reset();
   Refill(m_rowFields, m_nRowFieldCount);
   Refill(m_rowValues, m_nRowValueCount);
-  std::vector<XmlElement> rows;
-  try {
-    // The Row children in document order, walked on the tree itself.
-    for (pugi::xml_node child : ko::XmlPugiNode(data.GetInterfacePtr()).children("Row")) {
-      XmlElement row = ko::XmlDomNode(data.GetInterfacePtr(), child);
-      if (row) rows.push_back(row);
+  CRowList rows(data.GetInterfacePtr());
+  for (pugi::xml_node child : ko::XmlPugiNode(data.GetInterfacePtr()).children("Row")) rows.Nodes().push_back(child);
+  if (rows.Nodes().empty()) return TRUE;
+  if (m_bSortEnabled && m_pComparator && (m_nSortDirection == 1 || m_nSortDirection == -1)) {
+    std::vector<XmlElement>& elements = rows.Elements();
+    for (pugi::xml_node node : rows.Nodes()) {
+      XmlElement row = ko::XmlDomNode(data.GetInterfacePtr(), node);
+      if (row) elements.push_back(row);
     }
-  } catch (const _com_error&) {
-    return TRUE;
+    if (elements.empty()) return TRUE;
+    Sort(elements, 0, int(elements.size()) - 1, user);
   }
-  if (rows.empty()) return TRUE;
-  if (m_bSortEnabled && m_pComparator && (m_nSortDirection == 1 || m_nSortDirection == -1))
-    Sort(rows, 0, int(rows.size()) - 1, user);
   if (mode == kScanRecords) return ScanRecords(rows, entries, callback, user, detailEntries);
   if (mode == kScanSummary) return ScanSummary(rows, entries, callback);
   return TRUE;
 }
 
+XmlElement CParserEngine::CRowList::At(size_t index) const {
+  if (!m_elements.empty()) return m_elements[index];
+  return ko::XmlDomNode(m_data, m_nodes[index]);
+}
+
+void CParserEngine::ReserveRows(int rowBytes, size_t rows) {
+  // Room for the rows to come at about the size of the first, so that a
+  // long list is not copied over as the text grows.
+  long long want = m_doc.GetSize() + 16 + (long long)rowBytes * (long long)rows * 9 / 8;
+  if (want < (1LL << 28)) m_doc.Reserve(int(want));
+}
+
 void CParserEngine::StartRow() {
-  Refill(m_rowFields, m_nRowFieldCount);
-  Refill(m_rowValues, m_nRowValueCount);
+  Empty(m_rowFields, m_nRowFieldCount);
+  Empty(m_rowValues, m_nRowValueCount);
 }
 
 void CParserEngine::StartDetail() {
-  Refill(m_detailFields, m_nDetailFieldCount);
-  Refill(m_detailValues, m_nDetailValueCount);
+  Empty(m_detailFields, m_nDetailFieldCount);
+  Empty(m_detailValues, m_nDetailValueCount);
 }
 
-BOOL CParserEngine::ScanRecords(std::vector<XmlElement>& rows, const FieldMapEntry* entries,
-                                IParserCallback* callback, int user, const FieldMapEntry* detailEntries) {
+BOOL CParserEngine::ScanRecords(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback, int user,
+                                const FieldMapEntry* detailEntries) {
   if (m_bWriteText) m_doc.Append("<Records>");
-  for (size_t i = 0; i < rows.size(); ++i) {
+  int index = 0;
+  for (size_t i = 0; i < rows.Size(); ++i) {
     try {
+      const XmlElement row = rows.At(i);
+      if (!row) continue;
       m_rowText.Clear();
       m_bRowWithoutDetails = TRUE;
       if (m_bWriteText) m_rowText.Append("<Record ");
-      if (!ProcessRow(rows[i], user, int(i), entries, callback, detailEntries)) continue;
+      if (!ProcessRow(row, user, index++, entries, callback, detailEntries)) continue;
       if (m_bWriteText) {
         m_rowText.Append(m_bRowWithoutDetails ? " />" : "</Record>");
+        if (index == 1) ReserveRows(m_rowText.GetSize(), rows.Size() - i);
         m_doc.Append(m_rowText.GetText(), m_rowText.GetSize());
       }
     } catch (...) {
@@ -164,13 +278,14 @@ BOOL CParserEngine::ScanRecords(std::vector<XmlElement>& rows, const FieldMapEnt
   return TRUE;
 }
 
-BOOL CParserEngine::ScanSummary(std::vector<XmlElement>& rows, const FieldMapEntry* entries,
-                                IParserCallback* callback) {
-  if (rows.size() != 1) return TRUE;
+BOOL CParserEngine::ScanSummary(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback) {
+  if (rows.Size() != 1) return TRUE;
   try {
+    const XmlElement row = rows.At(0);
+    if (!row) return TRUE;
     m_rowText.Clear();
     if (m_bWriteText) m_rowText.Append("<Summary ");
-    if (ProcessRow(rows[0], 0, 0, entries, callback, nullptr) && m_bWriteText) {
+    if (ProcessRow(row, 0, 0, entries, callback, nullptr) && m_bWriteText) {
       m_rowText.Append(" />");
       m_doc.Append(m_rowText.GetText(), m_rowText.GetSize());
     }
@@ -186,14 +301,20 @@ BOOL CParserEngine::ProcessRow(const XmlElement& row, int user, int rowIndex, co
   StartRow();
   if (callback && !callback->BeginRow(row, user, rowIndex, this)) return FALSE;
   const pugi::xml_node node = ko::XmlPugiNode(row.GetInterfacePtr());
-  for (const FieldMapEntry* e = entries; e->name[0]; ++e) {
-    const pugi::xml_attribute attribute = node.attribute(e->name);
-    CString value(attribute ? attribute.value() : "");
-    if (!attribute) {
-      if (!e->optional && callback && !callback->FillRowField(row, *e, user, rowIndex, this)) return FALSE;
+  m_rowAttributes.Bind(entries);
+  m_rowAttributes.Read(node);
+  int index = 0;
+  for (const FieldMapEntry* e = entries; e->name[0]; ++e, ++index) {
+    const char* value = m_rowAttributes.Value(index);
+    if (!value) {
+      value = "";
+      if (!e->optional && callback) {
+        if (!callback->FillRowField(row, *e, user, rowIndex, this)) return FALSE;
+        m_rowAttributes.Read(node);  // the callback may have changed the row
+      }
     }
     if (e->field >= 0)
-      SetRecordField(e->field, value);
+      PutRecordField(e->field, value);
     else if (e->hidden >= 0)
       m_rowValues.SetAtGrow(e->hidden, value);
   }
@@ -238,15 +359,20 @@ BOOL CParserEngine::ProcessDetail(const XmlElement& detail, int user, int rowInd
   StartDetail();
   if (callback && !callback->BeginDetail(detail, user, rowIndex, detailIndex, this)) return FALSE;
   const pugi::xml_node node = ko::XmlPugiNode(detail.GetInterfacePtr());
-  for (const FieldMapEntry* e = entries; e->name[0]; ++e) {
-    const pugi::xml_attribute attribute = node.attribute(e->name);
-    CString value(attribute ? attribute.value() : "");
-    if (!attribute) {
-      if (!e->optional && callback && !callback->FillDetailField(detail, *e, user, rowIndex, detailIndex, this))
-        return FALSE;
+  m_detailAttributes.Bind(entries);
+  m_detailAttributes.Read(node);
+  int index = 0;
+  for (const FieldMapEntry* e = entries; e->name[0]; ++e, ++index) {
+    const char* value = m_detailAttributes.Value(index);
+    if (!value) {
+      value = "";
+      if (!e->optional && callback) {
+        if (!callback->FillDetailField(detail, *e, user, rowIndex, detailIndex, this)) return FALSE;
+        m_detailAttributes.Read(node);  // the callback may have changed the detail
+      }
     }
     if (e->field >= 0)
-      SetDetailField(e->field, value);
+      PutDetailField(e->field, value);
     else if (e->hidden >= 0)
       m_detailValues.SetAtGrow(e->hidden, value);
   }
@@ -278,6 +404,13 @@ void CParserEngine::Sort(std::vector<XmlElement>& rows, int lo, int hi, int user
 void CParserEngine::SetRecordField(int position, const CString& value) {
   if (position < 0) return;
   m_rowFields.SetAtGrow(position, value);
+  if (m_bWriteText) AppendFieldPiece(m_rowText, position, m_rowFields[position]);
+}
+
+void CParserEngine::PutRecordField(int position, const char* value) {
+  if (position < 0) return;
+  if (position >= m_rowFields.GetSize()) m_rowFields.SetSize(position + 1);
+  m_rowFields[position] = value;
   if (m_bWriteText) AppendFieldPiece(m_rowText, position, value);
 }
 
@@ -288,6 +421,13 @@ CString CParserEngine::GetRowValue(int slot) { return At(m_rowValues, slot); }
 void CParserEngine::SetDetailField(int position, const CString& value) {
   if (position < 0) return;
   m_detailFields.SetAtGrow(position, value);
+  if (m_bWriteText) AppendFieldPiece(m_detailText, position, m_detailFields[position]);
+}
+
+void CParserEngine::PutDetailField(int position, const char* value) {
+  if (position < 0) return;
+  if (position >= m_detailFields.GetSize()) m_detailFields.SetSize(position + 1);
+  m_detailFields[position] = value;
   if (m_bWriteText) AppendFieldPiece(m_detailText, position, value);
 }
 

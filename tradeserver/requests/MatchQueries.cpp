@@ -49,7 +49,7 @@ BOOL CXMLParser_Match::EndRow(const XmlElement& row, int user, int rowIndex, IPa
                                     {18, 12}, {19, 14}, {20, 15}, {21, 17}, {22, 18}, {24, 19}};
   for (const auto& t : kTexts) match->Text(t[0]) = ctx->GetRecordField(t[1]);
   mirror->m_caches.Add(match);
-  AdvanceNewest(mirror, ToInt(ctx->GetRecordField(9)), std::atof(ctx->GetRecordField(10)));
+  AdvanceNewest(mirror, ToInt(ctx->GetRecordField(9)), ReadReal(ctx->GetRecordField(10)));
   IndexRecord(mirror, match);
   return TRUE;
 }
