@@ -62,6 +62,34 @@ struct EscapeTable {
 };
 const EscapeTable kEscapes;
 
+// "F<position>='" at `out`; returns the end.
+char* WritePieceHead(char* out, int position) {
+  char digits[12];
+  char* const digitsEnd = digits + sizeof digits;
+  char* d = digitsEnd;
+  unsigned n = unsigned(position);
+  do {
+    *--d = char('0' + n % 10);
+    n /= 10;
+  } while (n);
+  *out++ = 'F';
+  while (d < digitsEnd) *out++ = *d++;
+  *out++ = '=';
+  *out++ = '\'';
+  return out;
+}
+
+// The heads of the low positions, made once.
+struct PieceHeads {
+  static constexpr unsigned kCount = 100;
+  char text[kCount][8] = {};
+  unsigned char length[kCount] = {};
+  PieceHeads() {
+    for (unsigned i = 0; i < kCount; ++i) length[i] = static_cast<unsigned char>(WritePieceHead(text[i], int(i)) - text[i]);
+  }
+};
+const PieceHeads kPieceHeads;
+
 bool SameText(const char* a, const char* b) {
   for (; *a == *b; ++a, ++b)
     if (!*a) return true;
@@ -87,8 +115,10 @@ void AppendEscapedText(CMemBuffer& buffer, const char* p) {
 
 void AppendEscaped(CMemBuffer& buffer, const CString& value) { AppendEscapedText(buffer, value.GetString()); }
 
-void AppendFieldPiece(CMemBuffer& buffer, int position, const char* value) {
-  const size_t length = std::strlen(value);
+namespace {
+
+// The piece of a value of `length` bytes without a zero byte.
+void AppendPiece(CMemBuffer& buffer, int position, const char* value, size_t length) {
   if (length > kDirectPiece) {
     char head[16];
     int n = std::snprintf(head, sizeof head, "F%d='", position);
@@ -100,31 +130,32 @@ void AppendFieldPiece(CMemBuffer& buffer, int position, const char* value) {
   // "F", up to 10 digits, "='", the value at most 6 bytes a byte, "' ".
   char* const start = buffer.Room(int(16 + 6 * length));
   char* out = start;
-  char digits[12];
-  char* const digitsEnd = digits + sizeof digits;
-  char* d = digitsEnd;
-  unsigned n = unsigned(position);
-  do {
-    *--d = char('0' + n % 10);
-    n /= 10;
-  } while (n);
-  *out++ = 'F';
-  while (d < digitsEnd) *out++ = *d++;
-  *out++ = '=';
-  *out++ = '\'';
-  for (const char* p = value; *p; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    const char* entity = kEscapes.entity[c];
-    if (!entity) {
+  if (unsigned(position) < kPieceHeads.kCount) {
+    std::memcpy(out, kPieceHeads.text[position], sizeof kPieceHeads.text[position]);
+    out += kPieceHeads.length[position];
+  } else {
+    out = WritePieceHead(out, position);
+  }
+  const char* p = value;
+  const char* const end = value + length;
+  while (p < end) {
+    const unsigned char c = static_cast<unsigned char>(*p++);
+    if (!kEscapes.length[c]) {
       *out++ = char(c);
       continue;
     }
-    std::memcpy(out, entity, kEscapes.length[c]);
+    std::memcpy(out, kEscapes.entity[c], kEscapes.length[c]);
     out += kEscapes.length[c];
   }
   *out++ = '\'';
   *out++ = ' ';
   buffer.Commit(int(out - start));
+}
+
+}  // namespace
+
+void AppendFieldPiece(CMemBuffer& buffer, int position, const char* value) {
+  AppendPiece(buffer, position, value, std::strlen(value));
 }
 
 void AppendFieldPiece(CMemBuffer& buffer, int position, const CString& value) {
@@ -214,14 +245,9 @@ BOOL CParserEngine::ScanData(const XmlElement& data, const FieldMapEntry* entrie
   Refill(m_rowFields, m_nRowFieldCount);
   Refill(m_rowValues, m_nRowValueCount);
   CRowList rows(data.GetInterfacePtr());
-  for (pugi::xml_node child : ko::XmlPugiNode(data.GetInterfacePtr()).children("Row")) rows.Nodes().push_back(child);
-  if (rows.Nodes().empty()) return TRUE;
+  if (rows.IsEmpty()) return TRUE;
   if (m_bSortEnabled && m_pComparator && (m_nSortDirection == 1 || m_nSortDirection == -1)) {
-    std::vector<XmlElement>& elements = rows.Elements();
-    for (pugi::xml_node node : rows.Nodes()) {
-      XmlElement row = ko::XmlDomNode(data.GetInterfacePtr(), node);
-      if (row) elements.push_back(row);
-    }
+    std::vector<XmlElement>& elements = rows.MakeElements();
     if (elements.empty()) return TRUE;
     Sort(elements, 0, int(elements.size()) - 1, user);
   }
@@ -230,16 +256,34 @@ BOOL CParserEngine::ScanData(const XmlElement& data, const FieldMapEntry* entrie
   return TRUE;
 }
 
-XmlElement CParserEngine::CRowList::At(size_t index) const {
-  if (!m_elements.empty()) return m_elements[index];
-  return ko::XmlDomNode(m_data, m_nodes[index]);
+CParserEngine::CRowList::CRowList(const MSXML2::IXMLDOMNode* data)
+    : m_data(data), m_first(ko::XmlPugiNode(data).child("Row")), m_next(m_first) {}
+
+BOOL CParserEngine::CRowList::IsSingle() const {
+  if (!m_elements.empty()) return m_elements.size() == 1;
+  int count = 0;
+  for (pugi::xml_node node = m_first; node && count < 2; node = node.next_sibling("Row"))
+    if (ko::XmlDomNode(m_data, node)) ++count;
+  return count == 1;
 }
 
-void CParserEngine::ReserveRows(int rowBytes, size_t rows) {
-  // Room for the rows to come at about the size of the first, so that a
-  // long list is not copied over as the text grows.
-  long long want = m_doc.GetSize() + 16 + (long long)rowBytes * (long long)rows * 9 / 8;
-  if (want < (1LL << 28)) m_doc.Reserve(int(want));
+std::vector<XmlElement>& CParserEngine::CRowList::MakeElements() {
+  for (pugi::xml_node node = m_first; node; node = node.next_sibling("Row")) {
+    XmlElement row = ko::XmlDomNode(m_data, node);
+    if (row) m_elements.push_back(row);
+  }
+  m_next = pugi::xml_node();
+  return m_elements;
+}
+
+XmlElement CParserEngine::CRowList::Next() {
+  if (!m_elements.empty()) return m_nextElement < m_elements.size() ? m_elements[m_nextElement++] : XmlElement();
+  while (m_next) {
+    XmlElement row = ko::XmlDomNode(m_data, m_next);
+    m_next = m_next.next_sibling("Row");
+    if (row) return row;
+  }
+  return XmlElement();
 }
 
 void CParserEngine::StartRow() {
@@ -256,17 +300,16 @@ BOOL CParserEngine::ScanRecords(CRowList& rows, const FieldMapEntry* entries, IP
                                 const FieldMapEntry* detailEntries) {
   if (m_bWriteText) m_doc.Append("<Records>");
   int index = 0;
-  for (size_t i = 0; i < rows.Size(); ++i) {
+  for (;;) {
     try {
-      const XmlElement row = rows.At(i);
-      if (!row) continue;
+      const XmlElement row = rows.Next();
+      if (!row) break;
       m_rowText.Clear();
       m_bRowWithoutDetails = TRUE;
       if (m_bWriteText) m_rowText.Append("<Record ");
       if (!ProcessRow(row, user, index++, entries, callback, detailEntries)) continue;
       if (m_bWriteText) {
         m_rowText.Append(m_bRowWithoutDetails ? " />" : "</Record>");
-        if (index == 1) ReserveRows(m_rowText.GetSize(), rows.Size() - i);
         m_doc.Append(m_rowText.GetText(), m_rowText.GetSize());
       }
     } catch (...) {
@@ -279,9 +322,9 @@ BOOL CParserEngine::ScanRecords(CRowList& rows, const FieldMapEntry* entries, IP
 }
 
 BOOL CParserEngine::ScanSummary(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback) {
-  if (rows.Size() != 1) return TRUE;
+  if (!rows.IsSingle()) return TRUE;
   try {
-    const XmlElement row = rows.At(0);
+    const XmlElement row = rows.Next();
     if (!row) return TRUE;
     m_rowText.Clear();
     if (m_bWriteText) m_rowText.Append("<Summary ");
@@ -410,8 +453,9 @@ void CParserEngine::SetRecordField(int position, const CString& value) {
 void CParserEngine::PutRecordField(int position, const char* value) {
   if (position < 0) return;
   if (position >= m_rowFields.GetSize()) m_rowFields.SetSize(position + 1);
-  m_rowFields[position] = value;
-  if (m_bWriteText) AppendFieldPiece(m_rowText, position, value);
+  const size_t length = std::strlen(value);
+  m_rowFields[position].str().assign(value, length);
+  if (m_bWriteText) AppendPiece(m_rowText, position, value, length);
 }
 
 CString CParserEngine::GetRecordField(int position) { return At(m_rowFields, position); }
@@ -427,8 +471,9 @@ void CParserEngine::SetDetailField(int position, const CString& value) {
 void CParserEngine::PutDetailField(int position, const char* value) {
   if (position < 0) return;
   if (position >= m_detailFields.GetSize()) m_detailFields.SetSize(position + 1);
-  m_detailFields[position] = value;
-  if (m_bWriteText) AppendFieldPiece(m_detailText, position, value);
+  const size_t length = std::strlen(value);
+  m_detailFields[position].str().assign(value, length);
+  if (m_bWriteText) AppendPiece(m_detailText, position, value, length);
 }
 
 CString CParserEngine::GetDetailField(int position) { return At(m_detailFields, position); }

@@ -119,21 +119,25 @@ class CParserEngine : public IParserContext {
   int CopyRecordFields(CStringArray& out) override;
 
  private:
-  // The Row elements of a scan in their order. Each row is given its DOM
-  // element while it is processed; a sort, which compares elements, has
-  // them all made at once.
+  // The Row elements of a scan in their order, walked as they are
+  // processed; each row is given its DOM element then. A sort, which
+  // compares elements, has them all made at once.
   class CRowList {
    public:
-    CRowList(const MSXML2::IXMLDOMNode* data) : m_data(data) {}
-    std::vector<pugi::xml_node>& Nodes() { return m_nodes; }
-    std::vector<XmlElement>& Elements() { return m_elements; }
-    size_t Size() const { return m_elements.empty() ? m_nodes.size() : m_elements.size(); }
-    XmlElement At(size_t index) const;
+    explicit CRowList(const MSXML2::IXMLDOMNode* data);
+    BOOL IsEmpty() const { return !m_first; }
+    // Exactly one row.
+    BOOL IsSingle() const;
+    std::vector<XmlElement>& MakeElements();
+    // The next row that has an element, or none at the end.
+    XmlElement Next();
 
    private:
     const MSXML2::IXMLDOMNode* m_data;
-    std::vector<pugi::xml_node> m_nodes;
+    pugi::xml_node m_first;
+    pugi::xml_node m_next;
     std::vector<XmlElement> m_elements;
+    size_t m_nextElement = 0;
   };
 
   BOOL ScanRecords(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback, int user,
@@ -146,7 +150,6 @@ class CParserEngine : public IParserContext {
   BOOL ProcessDetail(const XmlElement& detail, int user, int rowIndex, int detailIndex, const FieldMapEntry* entries,
                      IParserCallback* callback);
   void Sort(std::vector<XmlElement>& rows, int lo, int hi, int user);
-  void ReserveRows(int rowBytes, size_t rows);
   void StartRow();
   void StartDetail();
   void PutRecordField(int position, const char* value);

@@ -94,8 +94,10 @@ CString RealText2(double value) {
   // rounds them in the default rounding mode.
   static_assert(std::numeric_limits<long double>::digits >= 64, "the hundredths must be exact");
   if (std::isfinite(value) && std::fabs(value) < 1e15 && std::fegetround() == FE_TONEAREST && PlainDecimalPoint()) {
-    const long double hundredths = std::nearbyintl(std::fabs(static_cast<long double>(value)) * 100.0L);
-    const uint64_t n = uint64_t(hundredths);
+    const long double hundredths = std::fabs(static_cast<long double>(value)) * 100.0L;
+    uint64_t n = uint64_t(hundredths);
+    const long double fraction = hundredths - static_cast<long double>(n);  // exact
+    if (fraction > 0.5L || (fraction == 0.5L && (n & 1))) ++n;
     char text[32];
     char* const end = text + sizeof text;
     char* p = end;

@@ -23,18 +23,26 @@ int Atoi(const CString& s) { return ts::ReadInt(s.GetString()); }
 // The texts joined with "_", each up to its first zero byte, as "%s_%s..."
 // formats them.
 CString JoinKey(std::initializer_list<const CString*> parts) {
-  size_t lengths[8];
+  char small[256];
+  std::string large;
   size_t total = 0;
-  size_t i = 0;
-  for (const CString* part : parts) total += lengths[i++] = std::strlen(part->GetString()) + 1;
-  std::string key;
-  key.reserve(total);
-  i = 0;
-  for (const CString* part : parts) {
-    if (i) key += '_';
-    key.append(part->GetString(), lengths[i++] - 1);
+  for (const CString* part : parts) total += std::strlen(part->GetString()) + 1;
+  char* out = small;
+  if (total > sizeof small) {
+    large.resize(total);
+    out = large.data();
   }
-  return CString(std::move(key));
+  char* p = out;
+  bool first = true;
+  for (const CString* part : parts) {
+    if (!first) *p++ = '_';
+    first = false;
+    const char* text = part->GetString();
+    const size_t length = std::strlen(text);
+    std::memcpy(p, text, length);
+    p += length;
+  }
+  return CString(out, int(p - out));
 }
 
 CString& OutOfRange() {
