@@ -446,7 +446,10 @@ void CParserEngine::Sort(std::vector<XmlElement>& rows, int lo, int hi, int user
 
 void CParserEngine::SetRecordField(int position, const CString& value) {
   if (position < 0) return;
-  m_rowFields.SetAtGrow(position, value);
+  if (position < m_rowFields.GetSize())
+    m_rowFields[position] = value;  // keeps the string's storage
+  else
+    m_rowFields.SetAtGrow(position, value);
   if (m_bWriteText) AppendFieldPiece(m_rowText, position, m_rowFields[position]);
 }
 
@@ -464,7 +467,10 @@ CString CParserEngine::GetRowValue(int slot) { return At(m_rowValues, slot); }
 
 void CParserEngine::SetDetailField(int position, const CString& value) {
   if (position < 0) return;
-  m_detailFields.SetAtGrow(position, value);
+  if (position < m_detailFields.GetSize())
+    m_detailFields[position] = value;
+  else
+    m_detailFields.SetAtGrow(position, value);
   if (m_bWriteText) AppendFieldPiece(m_detailText, position, m_detailFields[position]);
 }
 

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "MemBuffer.h"
 
@@ -54,6 +57,10 @@ bool IsAscii(std::string_view s) {
 // Length of the plain ASCII run at the start of [p, end).
 size_t AsciiRun(const char* p, const char* end) {
   const char* q = p;
+#ifdef __SSE2__
+  for (; end - q >= 16; q += 16)
+    if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)))) break;
+#endif
   for (; end - q >= 8; q += 8) {
     uint64_t word;
     std::memcpy(&word, q, 8);

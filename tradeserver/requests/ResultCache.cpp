@@ -157,7 +157,8 @@ void AdvanceNewest(CResultMirror* mirror, int date, double time) {
 
 void IndexRecord(CResultMirror* mirror, CResultCache* record) {
   if (!mirror || !record) return;
-  std::vector<CString> keys;
+  thread_local std::vector<CString> keys;  // reused from record to record
+  keys.clear();
   if (record->GetKeys(keys) != 1) return;
   for (const CString& key : keys)
     if (!key.IsEmpty()) mirror->m_keyIndex.SetAt(key, record);
