@@ -279,9 +279,12 @@ std::vector<XmlElement>& CParserEngine::CRowList::MakeElements() {
 XmlElement CParserEngine::CRowList::Next() {
   if (!m_elements.empty()) return m_nextElement < m_elements.size() ? m_elements[m_nextElement++] : XmlElement();
   while (m_next) {
-    XmlElement row = ko::XmlDomNode(m_data, m_next);
+    if (m_current)
+      ko::XmlDomNodeMove(m_current, m_next);
+    else
+      m_current = ko::XmlDomNode(m_data, m_next);
     m_next = m_next.next_sibling("Row");
-    if (row) return row;
+    if (m_current) return m_current;
   }
   return XmlElement();
 }

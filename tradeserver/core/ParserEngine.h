@@ -138,6 +138,7 @@ class CParserEngine : public IParserContext {
     pugi::xml_node m_next;
     std::vector<XmlElement> m_elements;
     size_t m_nextElement = 0;
+    XmlElement m_current;
   };
 
   BOOL ScanRecords(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback, int user,
