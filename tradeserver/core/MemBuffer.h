@@ -31,7 +31,11 @@ class CMemBuffer {
   // Room for `count` more bytes at the write position (and a terminator);
   // Commit then takes the bytes written there.
   char* Room(int count) {
-    if (m_pos + count + 1 > m_capacity) Reserve(m_pos + count + 1);
+    const long long needed = (long long)m_pos + count + 1;
+    if (needed > m_capacity) {
+      if (needed > 0x7FFFFFFF) AfxThrowMemoryException();
+      Reserve(int(needed));
+    }
     return reinterpret_cast<char*>(m_pData) + m_pos;
   }
   void Commit(int count) {
