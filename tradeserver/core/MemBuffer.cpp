@@ -39,12 +39,10 @@ void CMemBuffer::Reserve(int needed) {
   if (want < m_capacity + m_capacity / 2LL) want = m_capacity + m_capacity / 2LL;
   long long capacity = (want + m_growth - 1) / m_growth * m_growth;
   if (capacity > 0x7FFFFFFF) AfxThrowMemoryException();
-  BYTE* block = Alloc(int(capacity));
+  // A block that exists moves to the new size in one step, which can spare
+  // copying a long text over.
+  BYTE* block = m_pData ? Realloc(m_pData, int(capacity)) : Alloc(int(capacity));
   if (!block) AfxThrowMemoryException();
-  if (m_pData) {
-    Copy(block, m_pData, m_size);
-    Free(m_pData);
-  }
   m_pData = block;
   m_capacity = int(capacity);
 }

@@ -28,6 +28,20 @@ class CMemBuffer {
   void Push(BYTE b);
   // count < 0: up to the terminating zero; 0: nothing.
   void Append(const char* text, int count = -1);
+  // Room for `count` more bytes at the write position (and a terminator);
+  // Commit then takes the bytes written there.
+  char* Room(int count) {
+    const long long needed = (long long)m_pos + count + 1;
+    if (needed > m_capacity) {
+      if (needed > 0x7FFFFFFF) AfxThrowMemoryException();
+      Reserve(int(needed));
+    }
+    return reinterpret_cast<char*>(m_pData) + m_pos;
+  }
+  void Commit(int count) {
+    m_pos += count;
+    if (m_pos > m_size) m_size = m_pos;
+  }
   const char* GetText();
   CString GetString();
   int GetSize() const { return m_size; }

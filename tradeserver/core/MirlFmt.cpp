@@ -151,6 +151,10 @@ void CMirlFmt::Write(CMemBuffer& buffer) {
     WriteEcho(buffer);
     return;
   }
+  // Room for the fragments at once, so that a long list is not copied over
+  // as the buffer grows.
+  buffer.Reserve(buffer.GetSize() + 1024 + m_strInfoText.GetLength() + m_strRecordsText.GetLength() +
+                 m_strSummaryText.GetLength() + m_strOrderBlocksText.GetLength());
   buffer.AppendFormat("<?xml version='1.0' encoding='big5' ?>\r\n<Result Code='%d'>\r\n", m_nCode);
   if (m_nCode != 0) WriteError(buffer);
   WriteData(buffer);

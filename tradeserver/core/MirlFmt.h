@@ -2,6 +2,8 @@
 // document; mirrors code and texts into the caller's result record.
 #pragma once
 
+#include <utility>
+
 #include "afx.h"
 #include "MemBuffer.h"
 #include "TSTypes.h"
@@ -42,8 +44,11 @@ class CMirlFmt {
   void SetResetTime(const CString& part1, const CString& part2);
   void SetInfo(const CString& text) { m_strInfo = text; }
   void SetInfoText(const CString& fragment) { m_strInfoText = fragment; }
+  void SetInfoText(CString&& fragment) { m_strInfoText = std::move(fragment); }
   void SetRecordsText(const CString& fragment) { m_strRecordsText = fragment; }
+  void SetRecordsText(CString&& fragment) { m_strRecordsText = std::move(fragment); }
   void SetSummaryText(const CString& fragment) { m_strSummaryText = fragment; }
+  void SetSummaryText(CString&& fragment) { m_strSummaryText = std::move(fragment); }
   void SetOrderBlocksText(const CString& fragment) { m_strOrderBlocksText = fragment; }
   void SetSummary(const CStringArray& values);
   void AddRecord(const CStringArray& fields);

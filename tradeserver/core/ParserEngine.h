@@ -4,6 +4,8 @@
 // fragment of the result document.
 #pragma once
 
+#include <pugixml.hpp>
+#include <string>
 #include <vector>
 
 #include "afx.h"
@@ -66,6 +68,33 @@ class ISortCallback {
 
 enum { kScanNone = 0, kScanRecords = 1, kScanSummary = 2 };
 
+// Reads the attributes that a field map names from an element in one pass
+// over the element's attributes. Rows of one reply list their attributes
+// in the same order as a rule, so each position remembers the entry that
+// its name matched last time.
+class CAttributeReader {
+ public:
+  // Takes the map for the reads that follow (a map once bound is taken to
+  // stay as it is until Reset).
+  void Bind(const FieldMapEntry* entries);
+  void Reset() { m_entries = nullptr; }
+  // The value of each entry: the first attribute of its name, or none.
+  void Read(const pugi::xml_node& element);
+  const char* Value(int entry) const { return m_values[size_t(m_first[size_t(entry)])]; }
+
+ private:
+  int Find(const char* name) const;
+
+  struct Guess {
+    std::string name;
+    int entry;
+  };
+  const FieldMapEntry* m_entries = nullptr;
+  std::vector<int> m_first;  // entry -> the first entry of the same name
+  std::vector<const char*> m_values;
+  std::vector<Guess> m_guesses;  // attribute position -> its last match
+};
+
 class CParserEngine : public IParserContext {
  public:
   explicit CParserEngine(BOOL writeText = TRUE);
@@ -90,9 +119,31 @@ class CParserEngine : public IParserContext {
   int CopyRecordFields(CStringArray& out) override;
 
  private:
-  BOOL ScanRecords(std::vector<XmlElement>& rows, const FieldMapEntry* entries, IParserCallback* callback, int user,
+  // The Row elements of a scan in their order, walked as they are
+  // processed; each row is given its DOM element then. A sort, which
+  // compares elements, has them all made at once.
+  class CRowList {
+   public:
+    explicit CRowList(const MSXML2::IXMLDOMNode* data);
+    BOOL IsEmpty() const { return !m_first; }
+    // Exactly one row.
+    BOOL IsSingle() const;
+    std::vector<XmlElement>& MakeElements();
+    // The next row that has an element, or none at the end.
+    XmlElement Next();
+
+   private:
+    const MSXML2::IXMLDOMNode* m_data;
+    pugi::xml_node m_first;
+    pugi::xml_node m_next;
+    std::vector<XmlElement> m_elements;
+    size_t m_nextElement = 0;
+    XmlElement m_current;
+  };
+
+  BOOL ScanRecords(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback, int user,
                    const FieldMapEntry* detailEntries);
-  BOOL ScanSummary(std::vector<XmlElement>& rows, const FieldMapEntry* entries, IParserCallback* callback);
+  BOOL ScanSummary(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback);
   BOOL ProcessRow(const XmlElement& row, int user, int rowIndex, const FieldMapEntry* entries,
                   IParserCallback* callback, const FieldMapEntry* detailEntries);
   BOOL ScanDetails(const XmlElement& row, int user, int rowIndex, const FieldMapEntry* detailEntries,
@@ -102,6 +153,8 @@ class CParserEngine : public IParserContext {
   void Sort(std::vector<XmlElement>& rows, int lo, int hi, int user);
   void StartRow();
   void StartDetail();
+  void PutRecordField(int position, const char* value);
+  void PutDetailField(int position, const char* value);
 
   CStringArray m_rowValues;
   CStringArray m_rowFields;
@@ -120,10 +173,14 @@ class CParserEngine : public IParserContext {
   int m_nRowValueCount = 0;
   int m_nDetailFieldCount = 0;
   int m_nDetailValueCount = 0;
+  CAttributeReader m_rowAttributes;
+  CAttributeReader m_detailAttributes;
 };
 
-// "F<n>='<value, XML-escaped>' " appended to a fragment.
+// "F<n>='<value, XML-escaped>' " appended to a fragment; the value ends at
+// its first zero byte.
 void AppendFieldPiece(CMemBuffer& buffer, int position, const CString& value);
+void AppendFieldPiece(CMemBuffer& buffer, int position, const char* value);
 // The value XML-escaped as XmlEscape does, appended.
 void AppendEscaped(CMemBuffer& buffer, const CString& value);
 

@@ -1,7 +1,14 @@
 #include "ParserHelpers.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "XmlDoc.h"
 
@@ -17,14 +24,104 @@ bool OneOf(int value, std::initializer_list<int> list) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The locale's decimal point is the one the quick paths write and read.
+bool PlainDecimalPoint() {
+  const char* radix = nl_langinfo(RADIXCHAR);
+  return radix && radix[0] == '.' && radix[1] == 0;
+}
+
+// Decimal digits into `out` from the end; returns the first.
+char* WriteDigits(uint64_t value, char* end) {
+  do {
+    *--end = char('0' + value % 10);
+    value /= 10;
+  } while (value);
+  return end;
+}
+
+const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 }  // namespace
 
-int ToInt(const CString& text) { return std::atoi(text.GetString()); }
+int ReadInt(const char* text) {
+  // Up to nine digits after an optional sign, ended by anything but a digit.
+  const char* p = text;
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  if (!IsDigit(*p)) return std::atoi(text);
+  int value = 0;
+  for (int n = 0; IsDigit(*p); ++n, ++p) {
+    if (n == 9) return std::atoi(text);
+    value = value * 10 + (*p - '0');
+  }
+  return negative ? -value : value;
+}
+
+double ReadReal(const char* text) {
+  // A whole text of digits with an optional sign and decimal point: at most
+  // 15 significant digits and 22 after the point give a mantissa and a
+  // power of ten that are both exact, so one division rounds as strtod does.
+  const char* p = text;
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  if (!IsDigit(*p) && !(*p == '.' && IsDigit(p[1]))) return std::atof(text);
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int scale = 0;
+  for (; IsDigit(*p); ++p) {
+    if (mantissa == 0 && *p == '0') continue;
+    if (++digits > 15) return std::atof(text);
+    mantissa = mantissa * 10 + uint64_t(*p - '0');
+  }
+  if (*p == '.') {
+    for (++p; IsDigit(*p); ++p) {
+      if (++scale > 22) return std::atof(text);
+      if (mantissa == 0 && *p == '0') continue;
+      if (++digits > 15) return std::atof(text);
+      mantissa = mantissa * 10 + uint64_t(*p - '0');
+    }
+  }
+  if (*p || !PlainDecimalPoint()) return std::atof(text);
+  double value = double(mantissa) / kPowersOfTen[scale];
+  return negative ? -value : value;
+}
+
+CString RealText2(double value) {
+  // Hundredths of the value, exact in the extended type, rounded as printf
+  // rounds them in the default rounding mode.
+  static_assert(std::numeric_limits<long double>::digits >= 64, "the hundredths must be exact");
+  if (std::isfinite(value) && std::fabs(value) < 1e15 && std::fegetround() == FE_TONEAREST && PlainDecimalPoint()) {
+    const long double hundredths = std::fabs(static_cast<long double>(value)) * 100.0L;
+    uint64_t n = uint64_t(hundredths);
+    const long double fraction = hundredths - static_cast<long double>(n);  // exact
+    if (fraction > 0.5L || (fraction == 0.5L && (n & 1))) ++n;
+    char text[32];
+    char* const end = text + sizeof text;
+    char* p = end;
+    *--p = char('0' + n % 10);
+    *--p = char('0' + n / 10 % 10);
+    *--p = '.';
+    p = WriteDigits(n / 100, p);
+    if (std::signbit(value)) *--p = '-';
+    return CString(p, int(end - p));
+  }
+  CString s;
+  s.Format("%.2f", value);
+  return s;
+}
+
+int ToInt(const CString& text) { return ReadInt(text.GetString()); }
 
 CString IntText(int value) {
-  CString s;
-  s.Format("%d", value);
-  return s;
+  char text[16];
+  char* const end = text + sizeof text;
+  const uint64_t magnitude = value < 0 ? uint64_t(-int64_t(value)) : uint64_t(value);
+  char* p = WriteDigits(magnitude, end);
+  if (value < 0) *--p = '-';
+  return CString(p, int(end - p));
 }
 
 CString SideCodeText(const CString& number) {
@@ -103,9 +200,7 @@ CString SumText(const CString& a, const CString& b) { return IntText(ToInt(a) + 
 CString DiffText(const CString& a, const CString& b) { return IntText(ToInt(a) - ToInt(b)); }
 
 CString ProductPriceText(const CString& a, const CString& b) {
-  CString s;
-  s.Format("%.2f", std::atof(a.GetString()) * std::atof(b.GetString()));
-  return s;
+  return RealText2(ReadReal(a.GetString()) * ReadReal(b.GetString()));
 }
 
 CString OpenQtyByStatus(const CString& total, const CString& first, const CString& second, const CString& status) {

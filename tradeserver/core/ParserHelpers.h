@@ -43,5 +43,10 @@ BOOL ReadErrCodeAttrs(const XmlElement& element, CString& code, CString& message
 
 CString IntText(int value);
 int ToInt(const CString& text);
+// std::atoi and std::atof, with a quick path for plain decimal texts.
+int ReadInt(const char* text);
+double ReadReal(const char* text);
+// The value formatted "%.2f".
+CString RealText2(double value);
 
 }  // namespace ts

@@ -1,6 +1,11 @@
 #include "TextCodec.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "MemBuffer.h"
 
@@ -47,6 +52,61 @@ bool IsAscii(std::string_view s) {
   for (unsigned char c : s)
     if (c >= 0x80) return false;
   return true;
+}
+
+// Length of the plain ASCII run at the start of [p, end).
+size_t AsciiRun(const char* p, const char* end) {
+  const char* q = p;
+#ifdef __SSE2__
+  for (; end - q >= 16; q += 16)
+    if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)))) break;
+#endif
+  for (; end - q >= 8; q += 8) {
+    uint64_t word;
+    std::memcpy(&word, q, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (q < end && static_cast<unsigned char>(*q) < 0x80) ++q;
+  return size_t(q - p);
+}
+
+// The Big5 bytes of the characters of the basic plane, learnt from the
+// code-page conversion one character at a time (the conversion has no
+// state, so a character converts alone as it does inside a text): 0 not
+// yet known, else the byte count in the high half and the bytes below.
+std::atomic<uint32_t> g_big5Forms[0x10000];
+
+// Appends the Big5 form of a run of non-ASCII UTF-8; a run with a
+// malformed sequence goes to the code-page conversion whole.
+void AppendBig5Run(std::string_view run, std::string& out) {
+  const size_t start = out.size();
+  size_t i = 0;
+  while (i < run.size()) {
+    char32_t cp;
+    int n = ko::DecodeUtf8(run, i, &cp);
+    if (n == 1 && cp == 0xFFFD) {
+      out.resize(start);
+      out += ko::Utf8ToCp950(run);
+      return;
+    }
+    if (cp >= 0x10000) {
+      out += ko::Utf8ToCp950(run.substr(i, size_t(n)));
+    } else {
+      uint32_t form = g_big5Forms[cp].load(std::memory_order_relaxed);
+      if (!form) {
+        std::string bytes = ko::Utf8ToCp950(run.substr(i, size_t(n)));
+        if (bytes.size() == 1)
+          form = 0x10000u | static_cast<unsigned char>(bytes[0]);
+        else if (bytes.size() == 2)
+          form = 0x20000u | (unsigned(static_cast<unsigned char>(bytes[0])) << 8) | static_cast<unsigned char>(bytes[1]);
+        if (form) g_big5Forms[cp].store(form, std::memory_order_relaxed);
+        else out += bytes;
+      }
+      if (form >> 16 == 2) out += char(form >> 8);
+      if (form) out += char(form);
+    }
+    i += size_t(n);
+  }
 }
 
 }  // namespace
@@ -218,8 +278,22 @@ int CompareDateTime(int date1, int time1, int date2, int time2) {
 }
 
 std::string ToBig5(std::string_view utf8) {
-  if (IsAscii(utf8)) return std::string(utf8);
-  return ko::Utf8ToCp950(utf8);
+  // ASCII runs are copied; no character takes more bytes in Big5 than in
+  // UTF-8.
+  std::string out;
+  out.reserve(utf8.size());
+  const char* p = utf8.data();
+  const char* end = p + utf8.size();
+  while (p < end) {
+    size_t ascii = AsciiRun(p, end);
+    out.append(p, ascii);
+    p += ascii;
+    const char* q = p;
+    while (q < end && static_cast<unsigned char>(*q) >= 0x80) ++q;
+    if (q > p) AppendBig5Run(std::string_view(p, size_t(q - p)), out);
+    p = q;
+  }
+  return out;
 }
 
 std::string FromBig5(std::string_view big5) {

@@ -27,9 +27,15 @@ const FieldMapEntry kMatchSumMap[] = {
 CString MatchTimeText(const CString& value) { return value.GetLength() < 7 ? value : value.Left(6); }
 
 CString MatchTimeExactText(const CString& value) {
-  int n = value.GetLength();
+  const int n = value.GetLength();
   if (n == 6) return value + ".000";
-  if (n > 8) return value.Find('.') >= 0 ? value : value.Left(6) + "." + value.Mid(6);
+  if (n > 8) {
+    if (value.Find('.') >= 0) return value;
+    std::string text;
+    text.reserve(size_t(n) + 1);
+    text.append(value.str(), 0, 6).append(1, '.').append(value.str(), 6, std::string::npos);
+    return CString(std::move(text));
+  }
   return CString();
 }
 
@@ -47,9 +53,13 @@ BOOL CXMLParser_Match::EndRow(const XmlElement& row, int user, int rowIndex, IPa
   static const int kTexts[20][2] = {{1, 13}, {5, 0},   {6, 1},   {7, 2},   {8, 16},  {9, 3},   {10, 4},
                                     {11, 5}, {12, 6},  {13, 7},  {14, 8},  {15, 9},  {16, 10}, {17, 11},
                                     {18, 12}, {19, 14}, {20, 15}, {21, 17}, {22, 18}, {24, 19}};
-  for (const auto& t : kTexts) match->Text(t[0]) = ctx->GetRecordField(t[1]);
+  // The row's fields at once; each goes to one text.
+  m_fields.RemoveAll();
+  const INT_PTR count = ctx->CopyRecordFields(m_fields);
+  for (const auto& t : kTexts)
+    if (t[1] < count) match->Text(t[0]) = std::move(m_fields[t[1]]);
   mirror->m_caches.Add(match);
-  AdvanceNewest(mirror, ToInt(ctx->GetRecordField(9)), std::atof(ctx->GetRecordField(10)));
+  AdvanceNewest(mirror, ToInt(match->Text(15)), ReadReal(match->Text(16)));
   IndexRecord(mirror, match);
   return TRUE;
 }

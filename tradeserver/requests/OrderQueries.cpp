@@ -169,7 +169,7 @@ BOOL CXMLParser_QueryAll::EndRow(const XmlElement& row, int user, int rowIndex, 
   order->UpdateTimeExact = f(35);
   order->ConfirmTimeExact = f(36);
   mirror->m_caches.Add(order);
-  double exact = std::atof(order->UpdateTimeExact);
+  double exact = ReadReal(order->UpdateTimeExact);
   AdvanceNewest(mirror, ToInt(order->UpdateDate), exact > 0 ? exact : double(ToInt(order->UpdateTime)));
   IndexRecord(mirror, order);
   SetRowRecord(user, rowIndex, order);

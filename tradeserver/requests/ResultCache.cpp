@@ -1,6 +1,10 @@
 #include "ResultCache.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "core/ParserHelpers.h"
 
 CResultMirror::~CResultMirror() { Clear(); }
 
@@ -14,7 +18,32 @@ void CResultMirror::Clear() {
 
 namespace {
 
-int Atoi(const CString& s) { return std::atoi(s.GetString()); }
+int Atoi(const CString& s) { return ts::ReadInt(s.GetString()); }
+
+// The texts joined with "_", each up to its first zero byte, as "%s_%s..."
+// formats them.
+CString JoinKey(std::initializer_list<const CString*> parts) {
+  char small[256];
+  std::string large;
+  size_t total = 0;
+  for (const CString* part : parts) total += std::strlen(part->GetString()) + 1;
+  char* out = small;
+  if (total > sizeof small) {
+    large.resize(total);
+    out = large.data();
+  }
+  char* p = out;
+  bool first = true;
+  for (const CString* part : parts) {
+    if (!first) *p++ = '_';
+    first = false;
+    const char* text = part->GetString();
+    const size_t length = std::strlen(text);
+    std::memcpy(p, text, length);
+    p += length;
+  }
+  return CString(out, int(p - out));
+}
 
 CString& OutOfRange() {
   AfxThrowInvalidArgException();
@@ -69,20 +98,13 @@ int CResultOrder::GetCreateDate() { return Atoi(CreateDate); }
 int CResultOrder::GetCreateTime() { return Atoi(CreateTime); }
 int CResultOrder::GetUpdateDate() { return Atoi(UpdateDate); }
 int CResultOrder::GetUpdateTime() { return Atoi(UpdateTime); }
-double CResultOrder::GetCreateTimeValue() { return CreateTimeExact.IsEmpty() ? 0.0 : std::atof(CreateTimeExact); }
-double CResultOrder::GetUpdateTimeValue() { return UpdateTimeExact.IsEmpty() ? 0.0 : std::atof(UpdateTimeExact); }
+double CResultOrder::GetCreateTimeValue() { return CreateTimeExact.IsEmpty() ? 0.0 : ts::ReadReal(CreateTimeExact); }
+double CResultOrder::GetUpdateTimeValue() { return UpdateTimeExact.IsEmpty() ? 0.0 : ts::ReadReal(UpdateTimeExact); }
 
 int CResultOrder::GetKeys(std::vector<CString>& keys) {
   keys.clear();
-  CString key;
-  if (!OrderNo.IsEmpty()) {
-    key.Format("%s_%s_%s_%s_%s", AID, TT, StockID, OrderNo, TDate);
-    keys.push_back(key);
-  }
-  if (!OID.IsEmpty()) {
-    key.Format("%s_%s_%s_%s_%s", AID, TT, StockID, OID, TDate);
-    keys.push_back(key);
-  }
+  if (!OrderNo.IsEmpty()) keys.push_back(JoinKey({&AID, &TT, &StockID, &OrderNo, &TDate}));
+  if (!OID.IsEmpty()) keys.push_back(JoinKey({&AID, &TT, &StockID, &OID, &TDate}));
   return keys.empty() ? 0 : 1;
 }
 
@@ -107,23 +129,19 @@ int CResultMatch::GetCreateDate() { return Atoi(Text(15)); }
 int CResultMatch::GetCreateTime() { return Atoi(Text(16)); }
 int CResultMatch::GetUpdateDate() { return Atoi(Text(15)); }
 int CResultMatch::GetUpdateTime() { return Atoi(Text(16)); }
-double CResultMatch::GetCreateTimeValue() { return std::atof(Text(24)); }
+double CResultMatch::GetCreateTimeValue() { return ts::ReadReal(Text(24)); }
 
 int CResultMatch::GetKeys(std::vector<CString>& keys) {
   keys.clear();
   if (Text(14).IsEmpty() || Text(20).IsEmpty()) return 0;
-  CString key;
-  key.Format("%s_%s_%s_%s_%s_%s", Text(1), Text(6), Text(7), Text(14), Text(20), Text(5));
-  keys.push_back(key);
+  keys.push_back(JoinKey({&Text(1), &Text(6), &Text(7), &Text(14), &Text(20), &Text(5)}));
   return 1;
 }
 
 int CResultHolding::GetKeys(std::vector<CString>& keys) {
   keys.clear();
   if (StockID.IsEmpty()) return 0;
-  CString key;
-  key.Format("%s_%s", AID, StockID);
-  keys.push_back(key);
+  keys.push_back(JoinKey({&AID, &StockID}));
   return 1;
 }
 
@@ -139,7 +157,8 @@ void AdvanceNewest(CResultMirror* mirror, int date, double time) {
 
 void IndexRecord(CResultMirror* mirror, CResultCache* record) {
   if (!mirror || !record) return;
-  std::vector<CString> keys;
+  thread_local std::vector<CString> keys;  // reused from record to record
+  keys.clear();
   if (record->GetKeys(keys) != 1) return;
   for (const CString& key : keys)
     if (!key.IsEmpty()) mirror->m_keyIndex.SetAt(key, record);

@@ -102,6 +102,21 @@ TEST(TextHelpers, JoinAndCompareDateTime) {
   EXPECT_EQ(CompareDateTime(20240106, 1, 20240105, 93000), 1);
 }
 
+TEST(Big5Output, SameBytesAsTheCodePageConversion) {
+  const std::string texts[] = {
+      "",
+      "plain ASCII that runs well past sixteen bytes",
+      "台積電",
+      "<Record F0='2330' F1='台積電' F2='x' />, and more plain text after it",
+      "é, 😀 and \xe2\x82\xac",           // no Big5 form: '?'
+      "\xee\x80\x80\xef\xa3\xb8",         // user-defined area and U+F8F8
+      "a\xe5\x8f" "b\xff\x80 \xed\xa0\x80",  // malformed sequences
+      std::string(40, 'x') + "鴻海" + std::string(3, 'y') + "精密" + "\xc0\x80",
+  };
+  for (int round = 0; round < 2; ++round)  // the second round meets learnt characters
+    for (const std::string& text : texts) EXPECT_EQ(ToBig5(text), ko::Utf8ToCp950(text)) << text;
+}
+
 TEST(MemBuffer, AppendsFieldsAndFormatsWithinItsBounds) {
   CMemBuffer buf(1024, 1024);
   buf.Append("abc", 0);

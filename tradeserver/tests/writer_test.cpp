@@ -1,6 +1,10 @@
 // The result writer, the reply scanner and the request classes' helpers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "afx.h"
 #include "core/MirlFmt.h"
 #include "core/ParserEngine.h"
@@ -154,6 +158,26 @@ TEST(ReplyScanner, MapsRowsIntoRecordFragments) {
             "<Summary F0='1' F3=''  />");
 }
 
+TEST(ReplyScanner, ReadsEachRowsAttributesWhateverTheirOrder) {
+  // Two entries may name one attribute; the first attribute of a name counts;
+  // attributes the map does not name are passed over.
+  const FieldMapEntry map[] = {{"A", 1, 0, -1}, {"B", 1, 1, -1}, {"A", 1, 2, -1}, {"C", 1, 120, -1},
+                               {"H", 1, -1, 0}, {"", 0, -1, -1}};
+  Recorder recorder;
+  EXPECT_EQ(Scan("<Result><Data>"
+                 "<Row A='1' B='2' C='3' H='h'/>"
+                 "<Row H='i' C='&amp;&lt;&gt;&quot;&apos;' X='x' B='5' A='4'/>"
+                 "<Row X='x' Y='y'/>"
+                 "<Row B='7' A='6' A='dup'/>"
+                 "</Data></Result>",
+                 map, recorder),
+            "<Records><Record F0='1' F1='2' F2='1' F120='3'  />"
+            "<Record F0='4' F1='5' F2='4' F120='&amp;&lt;&gt;&quot;&apos;'  />"
+            "<Record F0='' F1='' F2='' F120=''  />"
+            "<Record F0='6' F1='7' F2='6' F120=''  /></Records>");
+  EXPECT_EQ(recorder.seenHidden, (std::vector<std::string>{"h", "i", "", ""}));
+}
+
 TEST(ReplyScanner, SortsRowsAndWritesDetails) {
   const FieldMapEntry dates[] = {{"D", 1, 0, -1}, {"", 0, -1, -1}};
   const FieldMapEntry details[] = {{"X", 1, 0, -1}, {"", 0, -1, -1}};
@@ -234,6 +258,31 @@ TEST(ParserHelpers, CodesStatesAndQuantities) {
   EXPECT_EQ(time, "094107.000");
   EXPECT_TRUE(SplitDateTimeMs("20240105 094107250", date, time));
   EXPECT_EQ(time, "094107.250");
+}
+
+TEST(ParserHelpers, NumbersReadAndWrittenAsTheCLibraryDoes) {
+  for (const char* text : {"", "0", "-0", "+7", "007", " 7", "12ab", "2147483647", "-2147483648", "99999999999",
+                           "0x1A", "-", "123456789", "1234567890"}) {
+    EXPECT_EQ(ReadInt(text), std::atoi(text)) << text;
+  }
+  for (const char* text : {"", "0", "-0", "12.5", "10.55", ".5", "5.", "+5", " 7", "1e3", "0x1A", "inf", "nan", "abc",
+                           "2.675", "0.1", "123456789012345", "1234567890123456789", "0.0000000000000000000000001",
+                           "1.0000000000000002", "12.5x"}) {
+    const double expected = std::atof(text);
+    const double value = ReadReal(text);
+    EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+  }
+  for (double value : {0.0, -0.0, 0.125, 0.375, -0.125, 2.675, 0.005, 0.015, -0.001, 10.55 * 1000, 123456.785,
+                       1e15, 1e20, -1e300, 1.0 / 3}) {
+    char expected[512];
+    std::snprintf(expected, sizeof expected, "%.2f", value);
+    EXPECT_EQ(RealText2(value), expected) << value;
+  }
+  for (int value : {0, 7, -7, 2147483647, -2147483647 - 1}) {
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%d", value);
+    EXPECT_EQ(IntText(value), expected) << value;
+  }
 }
 
 TEST(ResultRecords, KeysTimesAndTheNewestPair) {
