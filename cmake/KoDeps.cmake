@@ -17,3 +17,6 @@ target_link_libraries(ko_deps_platform INTERFACE
 add_library(ko_deps_houselibs INTERFACE)
 target_link_libraries(ko_deps_houselibs INTERFACE
   SQLite::SQLite3 JsonCpp::JsonCpp PkgConfig::KO_MINIZIP)
+
+# Tests serve HTTP on 127.0.0.1 with cpp-httplib (a compiled library on Debian).
+pkg_check_modules(KO_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -1,0 +1,18 @@
+// koUtil: the utility library. Include the whole of it here, or the one
+// header a caller needs.
+#pragma once
+
+#include "koUtil/APInfoUtil.h"
+#include "koUtil/AttrSet.h"
+#include "koUtil/Base64Util.h"
+#include "koUtil/EncryptEngine.h"
+#include "koUtil/FileUtil.h"
+#include "koUtil/FrequencyUtility.h"
+#include "koUtil/JsonUtil.h"
+#include "koUtil/KocUtil.h"
+#include "koUtil/Split.h"
+#include "koUtil/StrUtil.h"
+#include "koUtil/UrlEncoder.h"
+#include "koUtil/VODOzez.h"
+#include "koUtil/ZRProfileUtil.h"
+#include "koUtil/XmlDoc.h"
