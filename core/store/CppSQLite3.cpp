@@ -182,9 +182,8 @@ int CppSQLite3BlobCodec::Encode(const unsigned char* in, int n, unsigned char* o
   return int(p - out);
 }
 
-int CppSQLite3BlobCodec::Decode(unsigned char* in) {
+int CppSQLite3BlobCodec::Decode(const unsigned char* in, unsigned char* out) {
   if (!in || !*in) return 0;
-  unsigned char* out = in;
   int e = *in++;
   int i = 0;
   int c;

@@ -68,7 +68,9 @@ class CppSQLite3BlobCodec {
   static int EncodedBound(int n) { return 3 + (257 * n) / 254; }
   static int Encode(const unsigned char* in, int n, unsigned char* out);
   // Decodes a NUL-terminated text in place; -1 on a bad escape.
-  static int Decode(unsigned char* in);
+  static int Decode(unsigned char* in) { return Decode(in, in); }
+  // Decodes into `out`, which may be `in` or hold strlen(in) bytes.
+  static int Decode(const unsigned char* in, unsigned char* out);
 
  private:
   void Decode();

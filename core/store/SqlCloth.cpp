@@ -2,6 +2,10 @@
 
 #include "store/CppSQLite3.h"
 
+#include <cstring>
+#include <memory>
+#include <new>
+
 namespace {
 
 const char* const kTable = "tn_string_data";
@@ -94,12 +98,12 @@ BOOL CSqlCloth::WriteContent(const char* sqlText, const char* sqlShown, const CS
   try {
     UINT len = 0;
     const BYTE* bytes = MemBytes(file, len);
-    CppSQLite3BlobCodec codec;
-    codec.SetBinary(bytes, int(len));
-    const char* enc = codec.GetEncoded();
+    std::unique_ptr<unsigned char[]> enc(new (std::nothrow) unsigned char[CppSQLite3BlobCodec::EncodedBound(int(len))]);
+    if (!enc) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Cannot allocate memory");
+    int encLen = CppSQLite3BlobCodec::Encode(bytes, int(len), enc.get());
     CppSQLite3Statement st = m_pDB->PrepareStatement(sqlText);
     if (!st.IsValid()) throw CppSQLite3Exception(CPPSQLITE_ERROR, "prepare");
-    st.BindText(1, enc, codec.GetEncodedLength());
+    st.BindText(1, reinterpret_cast<const char*>(enc.get()), encLen);
     st.BindText(2, strKey.GetString(), strKey.GetLength());
     st.RunStatement();
     return TRUE;
@@ -133,15 +137,20 @@ BOOL CSqlCloth::Load(const CString& strKey, CMemFile& file, CString& strErr) {
     if (!st.IsValid()) throw CppSQLite3Exception(CPPSQLITE_ERROR, "prepare");
     st.BindText(1, strKey.GetString(), strKey.GetLength());
     CppSQLite3Query q = st.RunQuery();
-    CppSQLite3BlobCodec codec;
     while (!q.IsEof()) {
-      codec.SetEncoded(q.GetString(0, ""));
-      int n = codec.GetBinaryLength();
-      if (n > 0) {
+      // Decoded straight into the memory file's buffer.
+      const unsigned char* enc = reinterpret_cast<const unsigned char*>(q.GetString(0, ""));
+      size_t encLen = std::strlen(reinterpret_cast<const char*>(enc));
+      if (encLen > 1) {
         file.SetLength(0);
-        file.Write(codec.GetBinary(), UINT(n));
         file.SeekToBegin();
-        return TRUE;
+        void* start = nullptr;
+        file.GetBufferPtr(CMemFile::bufferWrite, UINT(encLen), &start, nullptr);
+        int n = CppSQLite3BlobCodec::Decode(enc, static_cast<unsigned char*>(start));
+        if (n < 0) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Cannot decode binary");
+        file.GetBufferPtr(CMemFile::bufferCommit, UINT(n));
+        file.SeekToBegin();
+        if (n > 0) return TRUE;
       }
       q.NextRow();
     }
