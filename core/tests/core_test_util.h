@@ -59,3 +59,17 @@ inline void WriteFileBytes(const std::filesystem::path& p, const std::string& by
 }
 
 }  // namespace coretest
+
+#include "app/Config.h"
+#include "app/koApp.h"
+
+namespace coretest {
+
+// The configuration object on KO_HOME and the application values a test needs.
+inline void InitApp(const char* lang = "TW", const char* appId = "KOP") {
+  g_pConfig->Init(nullptr);
+  theApp.m_strLangCode = lang;
+  theApp.m_strAppID = appId;
+}
+
+}  // namespace coretest
