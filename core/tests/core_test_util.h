@@ -73,3 +73,74 @@ inline void InitApp(const char* lang = "TW", const char* appId = "KOP") {
 }
 
 }  // namespace coretest
+
+namespace coretest {
+
+// The core tests' resource library (strings, built-in texts) as the
+// program's resource handle.
+inline HINSTANCE UseTestResources() {
+  static HINSTANCE lib = LoadLibrary(KO_BUILD_DIR "/libkoCoreTestRes.so");
+  AfxSetResourceHandle(lib);
+  return lib;
+}
+
+}  // namespace coretest
+
+#include <httplib.h>
+
+#include <thread>
+#include <vector>
+
+#include "KOLog/KOLog.h"
+#include "app/AppLog.h"
+
+namespace coretest {
+
+// A web server on 127.0.0.1 for the duration of one test.
+class LocalServer {
+ public:
+  LocalServer() {
+    m_port = m_server.bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    while (!m_server.is_running()) std::this_thread::yield();
+  }
+  ~LocalServer() {
+    m_server.stop();
+    m_thread.join();
+  }
+  httplib::Server& server() { return m_server; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+ private:
+  httplib::Server m_server;
+  int m_port = 0;
+  std::thread m_thread;
+};
+
+// The program's main log bound to a file of the test run; the lines written
+// since the last call of TakeLogLines.
+inline std::vector<std::string> TakeLogLines() {
+  static bool bound = [] {
+    auto dir = kotest::KoHome() / "testlog";
+    std::filesystem::create_directories(dir);
+    GetKOLog().storage(dir.string().c_str(), "KO", "Ko", FALSE, FALSE);
+    return true;
+  }();
+  (void)bound;
+  static size_t seen = 0;
+  std::vector<CString> lines;
+  KOLogReadLines(GetKOLog().GetFilePath(), lines);
+  std::vector<std::string> out;
+  for (size_t i = seen; i < lines.size(); ++i) out.push_back(lines[i].GetString());
+  seen = lines.size();
+  return out;
+}
+
+// Whether one of the lines holds the text.
+inline bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
+  for (const auto& l : lines)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace coretest

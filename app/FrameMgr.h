@@ -1,0 +1,56 @@
+// CFrameMgr: the frame manager, the hidden hub that starts and stops the
+// services and owns the main frames. This part holds what the services of
+// the core reach it for; its window comes with the frame manager's own work.
+#pragma once
+
+#include <memory>
+#include <shared_mutex>
+#include <string>
+
+#include "afx.h"
+
+class CWorkerThread;
+class IPWVersionMgr;
+class IZRAppV2;
+
+class CFrameMgr {
+ public:
+  CFrameMgr();
+  virtual ~CFrameMgr();
+  CFrameMgr(const CFrameMgr&) = delete;
+  CFrameMgr& operator=(const CFrameMgr&) = delete;
+
+  // The application interface handed to plug-ins, or none.
+  IZRAppV2* GetAppService() const { return m_pAppService; }
+  void SetAppService(IZRAppV2* app) { m_pAppService = app; }
+
+  // Seconds since 1970 (UTC): the quote service's clock when it gave a valid
+  // date, else the local clock.
+  LONGLONG GetServerTime(BOOL refresh);
+
+  // The frame manager's worker ("AddToSymbolList").
+  CWorkerThread* GetWorker() const { return m_pWorker.get(); }
+
+  // The edition capability registry of this run, once built.
+  IPWVersionMgr* GetVersionMgr() const { return m_pVersionMgr; }
+  void SetVersionMgr(IPWVersionMgr* mgr) { m_pVersionMgr = mgr; }
+
+  // Connection-status notices: one notice per change of state.
+  void SetStatusNotice(DWORD status, const CString& text);
+  void FlushStatusNotice();
+
+ private:
+  IZRAppV2* m_pAppService = nullptr;
+  IPWVersionMgr* m_pVersionMgr = nullptr;
+  std::unique_ptr<CWorkerThread> m_pWorker;
+  std::shared_mutex m_statusLock;
+  DWORD m_dwLastStatus = 0;
+  bool m_bStatusChanged = false;
+  CString m_strLastStatus;
+};
+
+// The application's frame manager; null before it exists and after it is gone.
+CFrameMgr* GetFrameMgr();
+
+// The edition capability registry; null while there is no frame manager.
+IPWVersionMgr* GetPWVersionMgr();
