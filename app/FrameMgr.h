@@ -6,9 +6,12 @@
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "afx.h"
 
+class CMainFrame;
+class CWnd;
 class CWorkerThread;
 class IPWVersionMgr;
 class IZRAppV2;
@@ -35,6 +38,12 @@ class CFrameMgr {
   IPWVersionMgr* GetVersionMgr() const { return m_pVersionMgr; }
   void SetVersionMgr(IPWVersionMgr* mgr) { m_pVersionMgr = mgr; }
 
+  // The main frames, in creation order.
+  int GetMainFrameCount() const { return int(m_mainFrames.size()); }
+  CMainFrame* GetMainFrame(int index) const;
+  void AddMainFrame(CMainFrame* frame);
+  void RemoveMainFrame(CMainFrame* frame);
+
   // Connection-status notices: one notice per change of state.
   void SetStatusNotice(DWORD status, const CString& text);
   void FlushStatusNotice();
@@ -43,6 +52,7 @@ class CFrameMgr {
   IZRAppV2* m_pAppService = nullptr;
   IPWVersionMgr* m_pVersionMgr = nullptr;
   std::unique_ptr<CWorkerThread> m_pWorker;
+  std::vector<CMainFrame*> m_mainFrames;
   std::shared_mutex m_statusLock;
   DWORD m_dwLastStatus = 0;
   bool m_bStatusChanged = false;
@@ -51,6 +61,12 @@ class CFrameMgr {
 
 // The application's frame manager; null before it exists and after it is gone.
 CFrameMgr* GetFrameMgr();
+
+// The main frame with that index; null without frame manager or past the end.
+CMainFrame* GetMainFrameAt(int index);
+// The main frame that owns the window, else the first main frame; null when
+// there is none.
+CMainFrame* GetOwnerMainFrame(CWnd* window);
 
 // The edition capability registry; null while there is no frame manager.
 IPWVersionMgr* GetPWVersionMgr();

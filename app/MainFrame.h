@@ -1,0 +1,30 @@
+// CMainFrame: a main window of the program. This part holds its page table
+// of user-action records and its active page; the window comes with the
+// main frame's own work.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "afx.h"
+
+class CUserLogPageData;
+
+class CMainFrame {
+ public:
+  CMainFrame();
+  virtual ~CMainFrame();
+
+  // The number of the active page; -1 when none.
+  int GetActivePageIndex() const { return m_nActivePage; }
+  void SetActivePageIndex(int page) { m_nActivePage = page; }
+
+  // A page's user-action record: written and read only while user-action
+  // logging is on; a page's record is made at its first write.
+  void SetPageLogAttr(int page, int key, const CString& text);
+  CString GetPageLogAttr(int page, int key) const;
+
+ private:
+  int m_nActivePage = -1;
+  std::map<int, std::shared_ptr<CUserLogPageData>> m_pageLog;
+};
