@@ -3,6 +3,10 @@
 #include <atomic>
 #include <ctime>
 
+#include "app/AppLog.h"
+#include "core/services/LoginBehaviorMgr.h"
+#include "koTrade/koTrade.h"
+#include "trade/PWVersionMgr.h"
 #include "core/util/WorkerThread.h"
 
 namespace {
@@ -58,4 +62,36 @@ CMainFrame* GetOwnerMainFrame(CWnd*) {
   // Windows come with the window layer; until then every window belongs to
   // the first main frame.
   return GetMainFrameAt(0);
+}
+
+int CFrameMgr::PWCodebaseUpgradeForce(int, CString) {
+  // The forced-update dialog comes with the dialogs; until then no upgrade
+  // is found to do, the dialog's "nothing to do" ending.
+  GetKOLog()(KOLOG_INFO).Write(
+      "CFrameMgr::PWCodebaseUpgradeForce fail($Err_GetRespStr || $Err_ParserFai || Dont NeedForceUpdate)");
+  return 0;
+}
+
+void CFrameMgr::StartQuotaExpiryWatch() {
+  if (m_bHasQuota) return;
+  m_bHasQuota = true;
+  // The two expiry times come from the trade manager (absent in this build:
+  // ZRTradeMgr answers null), so the record keeps 0 and 0.
+}
+
+CLoginBehaviorMgr* CFrameMgr::GetLoginBehaviorMgr() {
+  if (m_pLoginBehavior) return m_pLoginBehavior.get();
+  IPWVersionMgr* reg = GetPWVersionMgr();
+  if (!reg) return nullptr;
+  CString name = reg->GetCustomizeValue(8, 99, "ClassName");
+  CRuntimeClass* rc = name.IsEmpty() ? nullptr : CRuntimeClass::FromName(name);
+  if (!rc) return nullptr;
+  CObject* obj = rc->CreateObject();
+  if (!obj) return nullptr;
+  if (!obj->IsKindOf(RUNTIME_CLASS(CLoginBehaviorMgr))) {
+    delete obj;
+    return nullptr;
+  }
+  m_pLoginBehavior.reset(static_cast<CLoginBehaviorMgr*>(obj));
+  return m_pLoginBehavior.get();
 }

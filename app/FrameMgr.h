@@ -10,6 +10,7 @@
 
 #include "afx.h"
 
+class CLoginBehaviorMgr;
 class CMainFrame;
 class CWnd;
 class CWorkerThread;
@@ -44,6 +45,21 @@ class CFrameMgr {
   void AddMainFrame(CMainFrame* frame);
   void RemoveMainFrame(CMainFrame* frame);
 
+  // The forced code-base upgrade (kind 0: the update dialog asks the update
+  // service itself; 1: it takes a given answer). 1 when the upgrade took
+  // over, else 0.
+  virtual int PWCodebaseUpgradeForce(int kind, CString data);
+
+  // After login: the quota-expiry watch (timer 14, every 40000 ms) and the
+  // quota record, made once.
+  void StartQuotaExpiryWatch();
+  bool HasQuotaRecord() const { return m_bHasQuota; }
+
+  // The edition's login behaviour, made on request from the registry's
+  // "ClassName" setting when it names a CLoginBehaviorMgr class; null when
+  // none could be made (the next request tries again).
+  CLoginBehaviorMgr* GetLoginBehaviorMgr();
+
   // Connection-status notices: one notice per change of state.
   void SetStatusNotice(DWORD status, const CString& text);
   void FlushStatusNotice();
@@ -53,6 +69,9 @@ class CFrameMgr {
   IPWVersionMgr* m_pVersionMgr = nullptr;
   std::unique_ptr<CWorkerThread> m_pWorker;
   std::vector<CMainFrame*> m_mainFrames;
+  std::unique_ptr<CLoginBehaviorMgr> m_pLoginBehavior;
+  bool m_bHasQuota = false;
+  int m_nQuota[2] = {0, 0};
   std::shared_mutex m_statusLock;
   DWORD m_dwLastStatus = 0;
   bool m_bStatusChanged = false;

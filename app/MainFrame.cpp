@@ -17,3 +17,9 @@ CString CMainFrame::GetPageLogAttr(int page, int key) const {
   auto it = m_pageLog.find(page);
   return it == m_pageLog.end() ? CString() : it->second->GetField(key);
 }
+
+int CMainFrame::RefreshNoticeWindow() {
+  // The notice window is made with the frame's windows; a frame without
+  // one has nothing to refresh.
+  return 0;
+}

@@ -19,6 +19,10 @@ class CMainFrame {
   int GetActivePageIndex() const { return m_nActivePage; }
   void SetActivePageIndex(int page) { m_nActivePage = page; }
 
+  // Refreshes the notice window from the user's extra values; 0 when the
+  // frame has no notice window.
+  int RefreshNoticeWindow();
+
   // A page's user-action record: written and read only while user-action
   // logging is on; a page's record is made at its first write.
   void SetPageLogAttr(int page, int key, const CString& text);

@@ -144,3 +144,52 @@ inline bool HasLine(const std::vector<std::string>& lines, const std::string& te
 }
 
 }  // namespace coretest
+
+#include <map>
+
+#include "trade/PWVersionMgr.h"
+
+namespace coretest {
+
+// A capability registry with answers set by the test.
+class FakeVersionMgr : public IPWVersionMgr {
+ public:
+  BOOL IsSupport(const CString&, const CString&) override { return FALSE; }
+  int GetIntValue(const CString&, const CString&) override { return 0; }
+  double GetDoubleValue(const CString&, const CString&) override { return 0; }
+  CString GetStringValue(const CString& name, const CString&) override { return strings[name.GetString()]; }
+  std::vector<int> GetIntList(const CString&, const CString&) override { return {}; }
+  std::vector<double> GetValueList(const CString&, const CString&) override { return {}; }
+  std::vector<CString> GetTextList(const CString&, const CString&) override { return {}; }
+  void GetHtmlMessage(const CString& name, const CString&, const CString& tsid, CString& text1, CString& text2,
+                      int& value1, int& value2) override {
+    lastHtmlName = name;
+    lastHtmlTsid = tsid;
+    auto it = html.find(name.GetString());
+    if (it == html.end()) return;
+    text1 = it->second.url;
+    text2 = it->second.html;
+    value1 = it->second.v1;
+    value2 = it->second.v2;
+  }
+  CString GetCustomizeValue(int category, int product, const CString& key) override {
+    return customize[std::to_string(category) + "/" + std::to_string(product) + "/" + key.GetString()];
+  }
+  BOOL OnCustomizeCommand(const CString&, UINT) override { return FALSE; }
+  BOOL OnCustomizeUpdateUI(const CString&, CCmdUI*) override { return FALSE; }
+  CString GetClassName(const CString& key) override { return classNames[key.GetString()]; }
+  CString DoJsonCmd(CString, CString&, int) override { return CString(); }
+  int MapResourceID(int id) override {
+    auto it = idMap.find(id);
+    return it == idMap.end() ? id : it->second;
+  }
+  int OnTradeSetting(int, CWnd*, CString, CWnd*) override { return 1; }
+
+  struct Html { CString url, html; int v1 = 0, v2 = 0; };
+  std::map<std::string, CString> strings, classNames, customize;
+  std::map<std::string, Html> html;
+  std::map<int, int> idMap;
+  CString lastHtmlName, lastHtmlTsid;
+};
+
+}  // namespace coretest
