@@ -106,6 +106,38 @@ void BM_PangoCjk(benchmark::State& state) {
 }
 BENCHMARK(BM_PangoCjk);
 
+void BM_DrawTextEllipsis(benchmark::State& state) {
+  Window w;
+  CDC* dc = CDC::FromHandle(w.hdc);
+  CFont f;
+  f.CreatePointFont(90, "新細明體", dc);
+  dc->SelectObject(&f);
+  dc->SetBkMode(TRANSPARENT);
+  CRect rc(10, 10, 70, 26);
+  for (auto _ : state) dc->DrawText("台灣積體電路製造 2330", &rc, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+}
+BENCHMARK(BM_DrawTextEllipsis);
+
+void BM_PangoEllipsis(benchmark::State& state) {
+  Window w;
+  cairo_t* cr = cairo_create(w.surface);
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* d = pango_font_description_from_string("AR PL UMing TW 12px");
+  pango_layout_set_font_description(layout, d);
+  pango_layout_set_width(layout, 60 * PANGO_SCALE);
+  pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (auto _ : state) {
+    pango_layout_set_text(layout, "台灣積體電路製造 2330", -1);
+    cairo_move_to(cr, 10, 10);
+    pango_cairo_show_layout(cr, layout);
+  }
+  pango_font_description_free(d);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+}
+BENCHMARK(BM_PangoEllipsis);
+
 void BM_GetTextExtent(benchmark::State& state) {
   Window w;
   CDC* dc = CDC::FromHandle(w.hdc);

@@ -368,6 +368,21 @@ TEST(GdiShape, SmallEllipsePixels) {
   }
 }
 
+TEST(GdiShape, DottedEllipseIsBroken) {
+  Surface solid(30, 30), dotted(30, 30);
+  solid.dc().SelectStockObject(NULL_BRUSH);
+  solid.dc().Ellipse(2, 2, 28, 28);
+  CPen dot(PS_DOT, 1, RGB(0, 0, 0));
+  dotted.dc().SelectObject(&dot);
+  dotted.dc().SelectStockObject(NULL_BRUSH);
+  dotted.dc().SetBkMode(TRANSPARENT);
+  dotted.dc().Ellipse(2, 2, 28, 28);
+  size_t all = solid.Drawn().size(), some = dotted.Drawn().size();
+  EXPECT_GT(some, all / 3);
+  EXPECT_LT(some, all * 2 / 3);
+  for (auto& p : dotted.Drawn()) EXPECT_TRUE(solid.Drawn().count(p));
+}
+
 TEST(GdiShape, PolygonFillModes) {
   // A pentagram: ALTERNATE leaves the centre empty, WINDING fills it.
   POINT star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
@@ -926,6 +941,15 @@ TEST(GdiBlt, StretchTransparentAlphaGradient) {
   Surface m(8, 8, RGB(0, 0, 0));
   m.dc().StretchBlt(7, 0, -8, 8, &src.dc(), 0, 0, 2, 2, SRCCOPY);
   EXPECT_EQ(m.WithColor(RGB(255, 0, 0)), RectPixels(4, 0, 8, 4));
+  // HALFTONE shrinking averages.
+  Surface checker(4, 4, RGB(0, 0, 0));
+  checker.dc().SetPixelV(0, 0, RGB(255, 255, 255));
+  checker.dc().SetPixelV(1, 1, RGB(255, 255, 255));
+  Surface half(2, 2, RGB(9, 9, 9));
+  half.dc().SetStretchBltMode(HALFTONE);
+  half.dc().StretchBlt(0, 0, 2, 2, &checker.dc(), 0, 0, 4, 4, SRCCOPY);
+  EXPECT_EQ(half.Pixel(0, 0), RGB(128, 128, 128));
+  EXPECT_EQ(half.Pixel(1, 1), RGB(0, 0, 0));
   // Transparent colour.
   Surface t(2, 2, RGB(9, 9, 9));
   TransparentBlt(t.hdc(), 0, 0, 2, 2, src.hdc(), 0, 0, 2, 2, RGB(255, 255, 255));

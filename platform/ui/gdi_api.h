@@ -105,8 +105,9 @@ BOOL GetDCOrgEx(HDC hdc, LPPOINT pt);
 // out, the minor axis rounds to the nearest pixel (ties: the smaller y on
 // shallow lines, the larger x on steep ones). Curves cover the pixels whose
 // centres lie inside the ellipse inscribed in the box; their outline is the
-// border of that set, the pen's width thick. Dash patterns follow the path of
-// straight lines; curves are drawn with solid pens.
+// border of that set, the pen's width thick. Dash patterns follow the path:
+// along straight lines, and counter-clockwise around curves drawn with a
+// one-pixel pen.
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old);
 BOOL LineTo(HDC hdc, int x, int y);
 BOOL Polyline(HDC hdc, const POINT* pts, int count);
@@ -139,8 +140,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF c, UINT type);
 BOOL FloodFill(HDC hdc, int x, int y, COLORREF c);
 
-// Block transfers. StretchBlt takes the nearest source pixel in every
-// stretch mode (the mode is kept and reported). A negative width or height
+// Block transfers. StretchBlt takes the nearest source pixel, except that
+// HALFTONE averages the source pixels when shrinking. A negative width or height
 // mirrors: the pixels run from x towards x + w, x included.
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop);

@@ -102,6 +102,8 @@ BOOL Blit(Dc* dst, int x, int y, int w, int h, Dc* src, int sx, int sy, int sw, 
   bool toMono = cv.Mono() && !sv.mono;
   bool fromMono = sv.mono && !cv.Mono();
   bool scaled = sw != w || sh != h;
+  bool halftone = dst->st.stretchMode == HALFTONE && (sw > w || sh > h) && !mirrorX && !mirrorY &&
+                  !toMono && !fromMono;
   bool plainCopy = a.mode == Mode::Rop && a.rop == SRCCOPY && !toMono && !fromMono && !scaled && !mirrorX && !mirrorY;
   for (const RECT& r : cv.Clip()) {
     int y0 = std::max<int>(r.top, y), y1 = std::min<int>(r.bottom, y + h);
@@ -129,6 +131,23 @@ BOOL Blit(Dc* dst, int x, int y, int w, int h, Dc* src, int sx, int sy, int sw, 
                          : sx + (mirrorX ? w - 1 - rx : rx);
         uint32_t s;
         bool have = sv.Get(sxx, syy, s);
+        if (have && halftone) {
+          // HALFTONE shrinking: the average of the source pixels under this one.
+          int bx0 = sx + int((int64_t(rx) * sw) / w), bx1 = sx + int((int64_t(rx + 1) * sw + w - 1) / w);
+          int by0 = sy + int((int64_t(ry) * sh) / h), by1 = sy + int((int64_t(ry + 1) * sh + h - 1) / h);
+          uint64_t acc[4] = {0, 0, 0, 0}, n = 0;
+          for (int yy = by0; yy < std::max(by1, by0 + 1); yy++)
+            for (int xx = bx0; xx < std::max(bx1, bx0 + 1); xx++) {
+              uint32_t v;
+              if (!sv.Get(xx, yy, v)) continue;
+              for (int c = 0; c < 4; c++) acc[c] += (v >> (8 * c)) & 255;
+              n++;
+            }
+          if (n) {
+            s = 0;
+            for (int c = 0; c < 4; c++) s |= uint32_t((acc[c] + n / 2) / n) << (8 * c);
+          }
+        }
         if (!have && a.mode != Mode::Rop) continue;
         if (!have) {
           if (UsesSource(a.rop)) continue;

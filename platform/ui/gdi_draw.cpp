@@ -147,9 +147,27 @@ void DrawShape(Dc* dc, const RECT& box, Spans (*make)(int, int, int, int, int, i
     FillSpans(cv, (w == 0 ? full : inner).ToSpans(pred), bp);
   }
   if (outline && w > 0) {
-    Paint pp = PenPaint(dc, cv);
     Spans ring = full.ToSpans([&](int x, int y) { return !inner.At(x, y) && lineFilter(x, y); });
-    FillSpans(cv, ring, pp);
+    if (StyledThinPen(dc)) {
+      // Dashes run around the curve counter-clockwise from its start.
+      double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+      double start = lineFilter.active ? lineFilter.start : 0;
+      std::vector<std::pair<double, POINT>> px;
+      for (size_t i = 0; i < ring.rows.size(); i++)
+        for (auto& run : ring.rows[i])
+          for (int x = run.first; x < run.second; x++) {
+            int y = ring.y0 + int(i);
+            double a = std::atan2(-(y + 0.5 - cy), x + 0.5 - cx);
+            px.push_back({std::fmod(a - start + 4 * M_PI, 2 * M_PI), POINT{x, y}});
+          }
+      std::sort(px.begin(), px.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      std::vector<POINT> ordered;
+      for (auto& e : px) ordered.push_back(e.second);
+      dc->st.styleShift = 0;
+      PaintStyledPixels(dc, cv, ordered);
+    } else {
+      FillSpans(cv, ring, PenPaint(dc, cv));
+    }
   }
 }
 

@@ -274,6 +274,11 @@ Spans RoundRectSpans(int l, int t, int r, int b, int ew, int eh);
 void CosmeticLine(Dc* dc, Canvas& cv, int x0, int y0, int x1, int y1, bool lastPixel = false);
 void WidePolyline(Dc* dc, Canvas& cv, const std::vector<POINT>& pts, bool closed);
 void StrokePolyline(Dc* dc, Canvas& cv, const std::vector<POINT>& pts, bool closed);
+// Whether the selected pen is a one-pixel styled (dashed, dotted) pen.
+bool StyledThinPen(Dc* dc);
+// Paints pixels in path order with the pen's dash pattern (gaps in the background
+// colour when OPAQUE).
+void PaintStyledPixels(Dc* dc, Canvas& cv, const std::vector<POINT>& ordered);
 // Region helpers.
 int RegionType(const cairo_region_t* r);
 cairo_region_t* RegionFromPolygons(const std::vector<Poly>& polys, int mode);

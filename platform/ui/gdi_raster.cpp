@@ -645,6 +645,27 @@ void StrokePolys(const FLine& pts, bool closed, double w, DWORD cap, DWORD join,
 }
 }  // namespace
 
+bool StyledThinPen(Dc* dc) {
+  Pen* pen = dc->st.pen;
+  if (!pen || pen->Kind() == PS_NULL) return false;
+  if (pen->Geometric() && ScaleX(dc, pen->width) > 1) return false;
+  return !PenStyle(pen).Solid();
+}
+
+void PaintStyledPixels(Dc* dc, Canvas& cv, const std::vector<POINT>& ordered) {
+  Paint p = PenPaint(dc, cv);
+  if (p.none) return;
+  Style style = PenStyle(dc->st.pen);
+  Paint gap = p;
+  gap.color = cv.MapColor(dc->st.bkColor);
+  int k = 0;
+  for (const POINT& q : ordered) {
+    bool on = style.Solid() || style.On(k++);
+    if (!on && dc->st.bkMode != OPAQUE) continue;
+    PlotPixel(cv, q.x, q.y, on ? p : gap);
+  }
+}
+
 void StrokePolyline(Dc* dc, Canvas& cv, const std::vector<POINT>& pts, bool closed) {
   Pen* pen = dc->st.pen;
   if (!pen || pen->Kind() == PS_NULL || pts.empty()) return;
