@@ -259,16 +259,15 @@ void BuildDBItems(const market::Snapshot& snap, int type, std::vector<std::uniqu
       for (size_t k = bars.size(); k-- > 0 && days < 10; ++days) {
         std::shared_ptr<const market::DaySeries> s = market::Engine::Get().Day(*d, bars[k].date);
         std::map<int, PVHDataRecord> byPrice;
+        const double scale = std::pow(10.0, d->decimals);
         for (const market::Trade& tr : s->trades) {
-          PVHDataRecord& r = byPrice[tr.price];
-          r.nDate = bars[k].date;
-          r.nPrice = tr.price;
+          PVHDataRecord& r = byPrice.emplace(tr.price, PVHDataRecord{bars[k].date, tr.price / scale, 0, 0, 0}).first->second;
           r.dVolume += tr.vol;
           (tr.side == 1 ? r.dInner : r.dOuter) += tr.vol;
         }
         for (auto& [p, r] : byPrice) {
           pvh.push_back(r);
-          add({std::to_string(r.nDate), PriceText(*d, r.nPrice), std::to_string((long long)r.dVolume)});
+          add({std::to_string(r.nDate), PriceText(*d, p), std::to_string((long long)r.dVolume)});
         }
       }
       break;

@@ -103,13 +103,18 @@ struct QuoteAttr {
   int nReserved[6];
 };
 
-// Price-volume record of the database items 1 and 9 (GetPVHDataRecord).
+// Price-volume record of the database items 1 and 9 (GetPVHDataRecord):
+// one price of one day, the price in real units.
 struct PVHDataRecord {
   int nDate;
-  int nPrice;
+  double dPrice;
   double dVolume;
   double dInner;
   double dOuter;
+  double GetPrice() const { return dPrice; }
+  double GetVolume() const { return dVolume; }
+  double GetInner() const { return dInner; }
+  double GetOuter() const { return dOuter; }
 };
 #pragma pack(pop)
 
