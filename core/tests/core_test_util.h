@@ -193,3 +193,29 @@ class FakeVersionMgr : public IPWVersionMgr {
 };
 
 }  // namespace coretest
+
+namespace coretest {
+
+// Reads an XML file with libxml2 (xmllint, which decodes the declared
+// encoding, Big5 included) and hands the document to a Python script as
+// `root`; the script's output, or xmllint's complaint.
+inline std::string PyXml(const std::filesystem::path& file, const std::string& script) {
+  auto py = file.string() + ".check.py";
+  {
+    std::ofstream f(py, std::ios::binary);
+    f << "import sys, xml.etree.ElementTree as ET\nroot = ET.fromstring(sys.stdin.buffer.read())\n" << script
+      << "\n";
+  }
+  std::string cmd = "xmllint --encode UTF-8 '" + file.string() + "' 2>&1 | python3 '" + py + "' 2>&1";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  std::filesystem::remove(py);
+  return out;
+}
+
+}  // namespace coretest
