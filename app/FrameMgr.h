@@ -15,7 +15,10 @@ class CMainFrame;
 class CWnd;
 class CWorkerThread;
 class IPWVersionMgr;
+namespace ZRAPPV2 {
 class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
 
 class CFrameMgr {
  public:

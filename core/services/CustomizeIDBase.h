@@ -8,7 +8,10 @@
 #include "afx.h"
 
 class CCmdUI;
+namespace ZRAPPV2 {
 class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
 
 class CCustomizeIDBase : public CObject {
   DECLARE_DYNCREATE(CCustomizeIDBase)
