@@ -23,6 +23,18 @@ class CMainFrame {
   // frame has no notice window.
   int RefreshNoticeWindow();
 
+  // Commands the shell-command actions and helpers ask of the frame. Their
+  // work (files, documents, pages, links) comes with the main frame's own
+  // parts; here they report that nothing was opened.
+  virtual void ImportResourceFile(const CString& path);
+  virtual void* OpenDocumentFile(const CString& pathOrUrl, int flags);
+  virtual BOOL IsActiveViewReady();
+  virtual void ImportSymbolListFile(const CString& path);
+  virtual void OpenUrl(const CString& url, int flags);
+  virtual int OpenPageByKey(const CString& symbol, int pageKind, int extra);
+  virtual int OpenPageByNumber(const CString& number);
+  virtual void OpenNotesLink();
+
   // A page's user-action record: written and read only while user-action
   // logging is on; a page's record is made at its first write.
   void SetPageLogAttr(int page, int key, const CString& text);

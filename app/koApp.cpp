@@ -1,6 +1,8 @@
 #include "app/koApp.h"
 
 #include "app/Config.h"
+#include "app/KocMgr.h"
+#include "core/services/DefaultSystemList.h"
 
 CkoApp theApp;
 
@@ -42,4 +44,36 @@ CString CkoApp::GetXmlHeader() const {
   CString header;
   header.Format(fmt.GetString(), GetXmlEncoding().GetString());
   return header;
+}
+
+CString CkoApp::ExpandMacros(const CString& text, const CString* symbol) const {
+  CString out = text;
+  CString p = g_pConfig ? g_pConfig->GetAppPath() : CString();
+  CUserLoginData* user = g_pKoc ? g_pKoc->GetUserProfile() : nullptr;
+  out.Replace("[KOP.USER]", "User");
+  out.Replace("[KOP.RHKEY]", user ? user->Key().GetString() : "");
+  out.Replace("[KOP.INSTALLFOLDER]", p);
+  out.Replace("[KOP.SYSTEMPAGEFOLDER]", p + "\\System\\Page");
+  out.Replace("[KOP.WEBTEMPLATE]", p + "\\System\\WebTemplate");
+  out.Replace("[KOP.WEBTEMPLATE.FILE]", "file:///" + p + "\\System\\WebTemplate");
+  if (symbol) {
+    out.Replace("[KOP.SYMBOL]", *symbol);
+    CString s = *symbol;
+    int bar = s.Find('|');
+    if (bar >= 0) s = s.Left(bar);
+    int dot = s.ReverseFind('.');
+    if (dot >= 0) out.Replace("[KOP.SYMBOLUNEXCH]", s.Left(dot));
+  }
+  out.Replace("[KO.KOPAPPID]", m_strAppID);
+  if (out.Find("[KO.UID]") >= 0) out.Replace("[KO.UID]", user ? user->Name().GetString() : "");
+  if (out.Find("[KOP.DEFSYMBOL") >= 0) {
+    IDefaultSystemListSvc* lists = GetDefaultSystemListSvc();
+    for (int i = 0; i < lists->GetCount(); ++i) {
+      CString marker;
+      marker.Format("[KOP.DEFSYMBOL%d]", i);
+      CString value = lists->GetValue(i);
+      if (!value.IsEmpty()) out.Replace(marker, value);
+    }
+  }
+  return out;
 }

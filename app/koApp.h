@@ -23,6 +23,9 @@ class CkoApp {
   // String 36075 "<?xml version='1.0' encoding='%s' ?>\n" with the encoding.
   CString GetXmlHeader() const;
 
+  // The text with its bracketed markers replaced by current values.
+  CString ExpandMacros(const CString& text, const CString* symbol = nullptr) const;
+
   int GetTradeMode() const { return m_nTradeMode; }
   void SetTradeMode(int mode) { m_nTradeMode = mode; }
   const std::set<int>& GetAllowedPaneKinds() const { return m_setAllowedPaneKinds; }

@@ -219,3 +219,80 @@ inline std::string PyXml(const std::filesystem::path& file, const std::string& s
 }
 
 }  // namespace coretest
+
+#include "app/MainFrame.h"
+#include "app/ZRAppV2.h"
+
+namespace coretest {
+
+// A main frame that records what it was asked to open.
+class RecordingFrame : public CMainFrame {
+ public:
+  void ImportResourceFile(const CString& p) override { calls.push_back("import:" + p); }
+  void* OpenDocumentFile(const CString& p, int) override {
+    calls.push_back("open:" + p);
+    return nullptr;
+  }
+  BOOL IsActiveViewReady() override { return ready; }
+  void ImportSymbolListFile(const CString& p) override { calls.push_back("list:" + p); }
+  void OpenUrl(const CString& u, int) override { calls.push_back("url:" + u); }
+  int OpenPageByKey(const CString& s, int kind, int) override {
+    calls.push_back("key" + std::to_string(kind) + ":" + s.GetString());
+    return 1;
+  }
+  int OpenPageByNumber(const CString& n) override {
+    calls.push_back("page:" + n);
+    return 1;
+  }
+  void OpenNotesLink() override { calls.push_back("notes"); }
+  std::vector<CString> calls;
+  BOOL ready = TRUE;
+};
+
+class RecordingModule : public EXTUIMODULE::IExtUIModule {
+ public:
+  int RunAction(int code, const char* param) override {
+    actions.push_back(std::to_string(code) + ":" + param);
+    return 1;
+  }
+  std::vector<std::string> actions;
+};
+
+// An application interface with a few answers set by the test.
+class FakeApp : public IZRAppV2 {
+ public:
+  int RegisterId(int) override { return 0; }
+  int UnregisterId(int) override { return 0; }
+  int GetAppState(int) override { return 0; }
+  CString GetString(const CString&) override { return ""; }
+  CActReportConfig* GetActReportConfig(const CString&) override { return nullptr; }
+  void* GetService(int n) override {
+    auto it = services.find(n);
+    return it == services.end() ? nullptr : it->second;
+  }
+  int GetExtUIModule(int type, EXTUIMODULE::IExtUIModule** m) override {
+    auto it = modules.find(type);
+    *m = it == modules.end() ? nullptr : it->second;
+    return *m != nullptr;
+  }
+  HWND GetFrameMgrHwnd() override { return nullptr; }
+  CWnd* GetActiveMainFrame() override { return nullptr; }
+  LRESULT PostToExtUIModules(void*) override { return 0; }
+  CString GetQuoteValuesJson(const CString&) override { return ""; }
+  void* GetHelper() override { return nullptr; }
+  void* GetQTTradeHelper() override { return nullptr; }
+  void* GetQTHelper() override { return nullptr; }
+  CString& GetAppValue(CString& out, const CString&) override { return out; }
+  void AddMsgListener(std::shared_ptr<ZRAPPV2::IZRMsgListener>) override {}
+  void RemoveMsgListener(std::shared_ptr<ZRAPPV2::IZRMsgListener>) override {}
+  int AddMsgDataNotify(short, void*) override { return 0; }
+  void FireMsgData(short, void*) override {}
+  int DoGroupListUI(HWND, const CString&) override { return 0; }
+  bool CreateAlertCenterDataItem(void*) override { return false; }
+  int StopAlertCenterDataItems() override { return 0; }
+  void ResetAlertCenterDataItems() override {}
+  std::map<int, void*> services;
+  std::map<int, EXTUIMODULE::IExtUIModule*> modules;
+};
+
+}  // namespace coretest
