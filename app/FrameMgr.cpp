@@ -95,3 +95,14 @@ CLoginBehaviorMgr* CFrameMgr::GetLoginBehaviorMgr() {
   m_pLoginBehavior.reset(static_cast<CLoginBehaviorMgr*>(obj));
   return m_pLoginBehavior.get();
 }
+
+int AddNoticeMessage(int kind, const CString& text, int value) {
+  if (CFrameMgr* fm = GetFrameMgr()) fm->AddNotice({kind, text, value, LONGLONG(CTime::GetCurrentTime().GetTime())});
+  return 1;
+}
+
+void CFrameMgr::ReleaseExtUIWindow(IExtUIWindow* window) {
+  // Extension modules come with the plug-in hosting; no module is loaded
+  // here, so no module lists the window.
+  if (!window) return;
+}

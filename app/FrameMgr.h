@@ -67,11 +67,33 @@ class CFrameMgr {
   void SetStatusNotice(DWORD status, const CString& text);
   void FlushStatusNotice();
 
+  // The notice list: records stamped with the time they were added.
+  struct NoticeRecord {
+    int kind;
+    CString text;
+    int value;
+    LONGLONG time;
+  };
+  void AddNotice(const NoticeRecord& notice) { m_notices.push_back(notice); }
+  const std::vector<NoticeRecord>& GetNotices() const { return m_notices; }
+
+  // Extension UI windows: tells the module that owns the window that it is
+  // released; a window no loaded module lists changes nothing.
+  void ReleaseExtUIWindow(class IExtUIWindow* window);
+
+  // WM_USER+541: runs the pending command on the web control wParam and
+  // sends its answer to the waiting window from the worker.
+  LRESULT OnHtmlChromeEvent(WPARAM wParam, LPARAM lParam);
+  CString m_strPendingCommand;
+  CString m_strPendingParam;
+  HWND m_hPendingReply = nullptr;
+
  private:
   IZRAppV2* m_pAppService = nullptr;
   IPWVersionMgr* m_pVersionMgr = nullptr;
   std::unique_ptr<CWorkerThread> m_pWorker;
   std::vector<CMainFrame*> m_mainFrames;
+  std::vector<NoticeRecord> m_notices;
   std::unique_ptr<CLoginBehaviorMgr> m_pLoginBehavior;
   bool m_bHasQuota = false;
   int m_nQuota[2] = {0, 0};
@@ -83,6 +105,10 @@ class CFrameMgr {
 
 // The application's frame manager; null before it exists and after it is gone.
 CFrameMgr* GetFrameMgr();
+
+// Adds a notice (kind, text, value) stamped with the current time to the
+// frame manager's notice list; 1.
+int AddNoticeMessage(int kind, const CString& text, int value);
 
 // The main frame with that index; null without frame manager or past the end.
 CMainFrame* GetMainFrameAt(int index);
