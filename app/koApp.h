@@ -26,6 +26,9 @@ class CkoApp {
   // The text with its bracketed markers replaced by current values.
   CString ExpandMacros(const CString& text, const CString* symbol = nullptr) const;
 
+  // The application profile (registry key and profile name of the program).
+  ko::AppProfile& GetProfile() { return m_profile; }
+
   int GetTradeMode() const { return m_nTradeMode; }
   void SetTradeMode(int mode) { m_nTradeMode = mode; }
   const std::set<int>& GetAllowedPaneKinds() const { return m_setAllowedPaneKinds; }
@@ -44,6 +47,9 @@ class CkoApp {
   int m_nTradeMode = 0;
   // Pane kinds the edition offers; empty means every kind.
   std::set<int> m_setAllowedPaneKinds;
+
+ private:
+  ko::AppProfile m_profile;
 };
 
 extern CkoApp theApp;
