@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "KOSObj/KOSLibLog.h"
+#include "KoAlert/KoAlert.h"
+#include "ui/user32.h"
 #include "LMHelperUtil/LMHelperUtil.h"
 #include "LMIndicatorCalculateSvc/LMIndicatorCalculateSvc.h"
 #include "LMInstanceSvc/LMInstanceSvc.h"
@@ -170,4 +172,22 @@ TEST(miniZRApp, RefusesSettingsPathsOutsideTheProgramFolder) {
   int key = 0;
   EXPECT_FALSE(GetHotkey(key, 0, "..\\x.xml", true));
   EXPECT_FALSE(SetHotkey(0, 0x70, "", true));
+}
+
+TEST(SessionAbsent, AlertManagerStartsItsWindowButKnowsNoAlerts) {
+  CKoAlertMgr alerts(TRUE);
+  ASSERT_TRUE(alerts.Init("/data/", "KOP", nullptr, "/sound/"));
+  EXPECT_TRUE(IsWindow(alerts.GetSafeHwnd()));
+  EXPECT_EQ(alerts.GetDataFolder(), "/data/");
+  EXPECT_FALSE(alerts.SetupAlert("/data", alerts.GetAlertMgr(), "", 0, nullptr, false));
+  EXPECT_FALSE(alerts.AlertHistory("/data", alerts.GetAlertMgr(), nullptr));
+  EXPECT_EQ(alerts.OnRHSDataNotify(3, 0), 0);
+  EXPECT_EQ(alerts.GetAlertMap("KOP", "/old"), 0);
+  EXPECT_EQ(alerts.GetAlertInfoMap()["rules"], "0");
+  alerts.GetAlertMgr()->SetOccurTrigger(true);
+  EXPECT_TRUE(alerts.IsOccurTrigger());
+  EXPECT_TRUE(koslib::WasAbsentLogged("KoAlert"));
+  HWND window = alerts.GetSafeHwnd();
+  alerts.Fini();
+  EXPECT_FALSE(IsWindow(window));
 }
