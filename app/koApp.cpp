@@ -1,5 +1,6 @@
 #include "app/koApp.h"
 
+#include "KOSProxy/KOSProxy.h"
 #include "app/Config.h"
 #include "app/KocMgr.h"
 #include "core/services/DefaultSystemList.h"
@@ -26,7 +27,13 @@ CString CkoApp::GetAppString(const CString& key) const {
   return CString();
 }
 
-CString CkoApp::GetUserString(const CString&) const { return CString(); }
+CString CkoApp::GetUserString(const CString& key) const {
+  char buf[1024] = {};
+  if (key == "RHKEY") KOSGetUserInfo(4, buf, "", sizeof buf);
+  CString value(buf);
+  value.TrimRight();
+  return value;
+}
 
 CString CkoApp::GetXmlEncoding() const {
   CString enc;

@@ -296,3 +296,30 @@ class FakeApp : public IZRAppV2 {
 };
 
 }  // namespace coretest
+
+#include "KOSObj/KOSObj.h"
+#include "KOSProxy/KOSProxy.h"
+#include "testkit/testkit.h"
+
+namespace coretest {
+
+// A data-access session logged in as a local user for the length of a test.
+class LoggedInSession {
+ public:
+  explicit LoggedInSession(const char* user = "tester") {
+    KOSInit(nullptr, "5DEF312E-A307-4DCE-9681-06E3CF5F6211", "KOSObj.KOSAppBRVN");
+    KOSInitData2("1.0.0", "127.0.0.1", 0, "1.0.0", "", "", "", "", "PC");
+    KOSSetLocalUser(user, "pw-for-tests");
+    ok = KOSLogin(nullptr, user, "pw-for-tests", "127.0.0.1", "kossvr", "", "", TRUE, nullptr) &&
+         kotest::pump_until([] { return KOSIsLogin() != FALSE; }, 20000);
+  }
+  ~LoggedInSession() {
+    KOSLogout(nullptr);
+    KOSFiniData();
+    KOSFini();
+    kotest::pump();
+  }
+  bool ok = false;
+};
+
+}  // namespace coretest
