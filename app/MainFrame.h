@@ -8,6 +8,7 @@
 
 #include "afx.h"
 
+class CKOStatusBar;
 class CUserLogPageData;
 
 class CMainFrame {
@@ -18,6 +19,10 @@ class CMainFrame {
   // The number of the active page; -1 when none.
   int GetActivePageIndex() const { return m_nActivePage; }
   void SetActivePageIndex(int page) { m_nActivePage = page; }
+
+  // The frame's status bar, or none.
+  CKOStatusBar* GetStatusBar() const { return m_pStatusBar; }
+  void SetStatusBar(CKOStatusBar* bar) { m_pStatusBar = bar; }
 
   // Refreshes the notice window from the user's extra values; 0 when the
   // frame has no notice window.
@@ -42,5 +47,6 @@ class CMainFrame {
 
  private:
   int m_nActivePage = -1;
+  CKOStatusBar* m_pStatusBar = nullptr;
   std::map<int, std::shared_ptr<CUserLogPageData>> m_pageLog;
 };
