@@ -106,3 +106,15 @@ void CFrameMgr::ReleaseExtUIWindow(IExtUIWindow* window) {
   // here, so no module lists the window.
   if (!window) return;
 }
+
+BOOL CFrameMgr::QuoteToTrade(const CString& symbol, char side, double price) {
+  // Order entry comes with the trade windows of the main frames.
+  GetKOLog()(KOLOG_ERROR).Write("CFrameMgr::QuoteToTrade %s %c %f - no order entry", symbol.GetString(), side, price);
+  return FALSE;
+}
+
+int CFrameMgr::StartZRUSDownload() {
+  // The companion-program dialog (resource 518) comes with the dialogs.
+  GetKOLog()(KOLOG_ERROR).Write("CFrameMgr::StartZRUSDownload - no companion dialog");
+  return 0;
+}

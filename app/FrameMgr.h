@@ -14,6 +14,7 @@ class CLoginBehaviorMgr;
 class CMainFrame;
 class CWnd;
 class CWorkerThread;
+class CZRUSNamedPipeMgr;
 class IPWVersionMgr;
 namespace ZRAPPV2 {
 class IZRAppV2;
@@ -47,6 +48,18 @@ class CFrameMgr {
   CMainFrame* GetMainFrame(int index) const;
   void AddMainFrame(CMainFrame* frame);
   void RemoveMainFrame(CMainFrame* frame);
+
+  // Opens the quick order entry of the active main frame for a symbol, side
+  // ('B' or 'S') and price; FALSE without one.
+  virtual BOOL QuoteToTrade(const CString& symbol, char side, double price);
+  // Shows the companion-program dialog and starts the installer download.
+  virtual int StartZRUSDownload();
+  // The companion link, once made.
+  CZRUSNamedPipeMgr* GetZRUSNamedPipeMgr() const { return m_pZRUSPipe; }
+  void SetZRUSNamedPipeMgr(CZRUSNamedPipeMgr* mgr) { m_pZRUSPipe = mgr; }
+  // Runs a downloaded companion installer on a worker and tells the window
+  // when it has ended.
+  void UpgradeZRUSInstall(const CString& installer, HWND notify);
 
   // The forced code-base upgrade (kind 0: the update dialog asks the update
   // service itself; 1: it takes a given answer). 1 when the upgrade took
@@ -94,6 +107,7 @@ class CFrameMgr {
   std::unique_ptr<CWorkerThread> m_pWorker;
   std::vector<CMainFrame*> m_mainFrames;
   std::vector<NoticeRecord> m_notices;
+  CZRUSNamedPipeMgr* m_pZRUSPipe = nullptr;
   std::unique_ptr<CLoginBehaviorMgr> m_pLoginBehavior;
   bool m_bHasQuota = false;
   int m_nQuota[2] = {0, 0};
