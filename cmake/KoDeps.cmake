@@ -8,11 +8,13 @@ find_package(SQLite3 REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(jsoncpp REQUIRED)
 find_package(PNG REQUIRED)
+# The X11 presenter.
+pkg_check_modules(KO_X11 REQUIRED IMPORTED_TARGET x11 xrandr xcursor xfixes)
 
 add_library(ko_deps_platform INTERFACE)
 target_link_libraries(ko_deps_platform INTERFACE
   PkgConfig::KO_GFX PkgConfig::KO_CURL OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB
-  PNG::PNG pugixml::pugixml Threads::Threads ${CMAKE_DL_LIBS})
+  PNG::PNG pugixml::pugixml PkgConfig::KO_X11 Threads::Threads ${CMAKE_DL_LIBS})
 
 add_library(ko_deps_houselibs INTERFACE)
 target_link_libraries(ko_deps_houselibs INTERFACE
@@ -20,3 +22,6 @@ target_link_libraries(ko_deps_houselibs INTERFACE
 
 # Tests serve HTTP on 127.0.0.1 with cpp-httplib (a compiled library on Debian).
 pkg_check_modules(KO_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+# X11 tests press keys and buttons through XTest.
+pkg_check_modules(KO_XTEST REQUIRED IMPORTED_TARGET xtst)

@@ -146,8 +146,12 @@ Rows TableRows(int type) {
 }
 
 std::mutex g_infoMutex;
-std::map<int, std::unique_ptr<CPtrArray>>& InfoTables() {
-  static std::map<int, std::unique_ptr<CPtrArray>> tables;
+struct InfoTableData {
+  CPtrArray rows;  // CStringArray* of `owned`
+  std::vector<std::unique_ptr<CStringArray>> owned;
+};
+std::map<int, std::unique_ptr<InfoTableData>>& InfoTables() {
+  static std::map<int, std::unique_ptr<InfoTableData>> tables;
   return tables;
 }
 
@@ -157,24 +161,23 @@ CPtrArray* InfoTable(int type) {
   std::lock_guard<std::mutex> lock(g_infoMutex);
   auto& tables = InfoTables();
   auto it = tables.find(type);
-  if (it != tables.end()) return it->second.get();
+  if (it != tables.end()) return &it->second->rows;
   Rows rows = TableRows(type);
   if (rows.empty()) return nullptr;
-  auto arr = std::make_unique<CPtrArray>();
+  auto data = std::make_unique<InfoTableData>();
   for (auto& r : rows) {
-    auto* sa = new CStringArray;
+    auto sa = std::make_unique<CStringArray>();
     for (auto& t : r) sa->Add(CString(t.c_str()));
-    arr->Add(sa);
+    data->rows.Add(sa.get());
+    data->owned.push_back(std::move(sa));
   }
-  CPtrArray* p = arr.get();
-  tables[type] = std::move(arr);
+  CPtrArray* p = &data->rows;
+  tables[type] = std::move(data);
   return p;
 }
 
 void FreeInfoTables() {
   std::lock_guard<std::mutex> lock(g_infoMutex);
-  for (auto& [type, arr] : InfoTables())
-    for (INT_PTR i = 0; i < arr->GetSize(); ++i) delete static_cast<CStringArray*>(arr->GetAt(i));
   InfoTables().clear();
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "base/clock.h"
+#include "ui/user32.h"
 #include "market/engine.h"
 
 namespace market {
@@ -104,7 +106,9 @@ Feed& Feed::Get() {
   return *feed;
 }
 
-Feed::Feed() : m_impl(std::make_unique<Impl>()) {}
+Feed::Feed() : m_impl(std::make_unique<Impl>()) {
+  m_impl->post = [](HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return ::PostMessage(hwnd, msg, wp, lp) != FALSE; };
+}
 
 Feed::~Feed() { Stop(); }
 
@@ -387,6 +391,9 @@ void Feed::Flush() {
 bool Feed::IsRunning() const { return m_impl->running.load(); }
 
 void Feed::Start() {
+  // The thread stops at exit, before the statics it reads go away.
+  static bool atExit = (std::atexit([] { Feed::Get().Stop(); }), true);
+  (void)atExit;
   std::lock_guard<std::mutex> lock(m_impl->taskMutex);
   if (m_impl->running.load()) return;
   m_impl->stopping = false;

@@ -54,7 +54,8 @@ constexpr size_t kNoticeMaxBytes = 496;
 constexpr size_t kNoticeIdBytes = 20;
 constexpr int kTickNoticeSlots = 29;
 
-// How notices reach windows (PostMessage of the window layer).
+// How notices reach windows: PostMessage of the window layer unless another
+// function is set (the benchmarks count instead).
 using PostFunction = std::function<bool(HWND, UINT, WPARAM, LPARAM)>;
 
 class Feed {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "koSpreadTable/koSpreadTable.h"
@@ -14,23 +15,39 @@ TEST(KoSpreadTable, BandsAgreeWithTheLadder) {
   ASSERT_TRUE(found);
   ASSERT_NE(tw, nullptr);
   const char* raw = reinterpret_cast<const char*>(tw);
-  EXPECT_EQ(*reinterpret_cast<const short*>(raw + 2), 2);  // decimals
-  EXPECT_EQ(*reinterpret_cast<const short*>(raw + 4), 0);  // no fixed tick
-  EXPECT_EQ(*reinterpret_cast<const int*>(raw + 8), 0);
-  EXPECT_EQ(*reinterpret_cast<const int*>(raw + 12), 1000);
-  EXPECT_EQ(*reinterpret_cast<const short*>(raw + 16), 1);
+  auto i16 = [&](int at) {
+    int16_t v;
+    std::memcpy(&v, raw + at, 2);
+    return v;
+  };
+  auto i32 = [&](int at) {
+    int32_t v;
+    std::memcpy(&v, raw + at, 4);
+    return v;
+  };
+  EXPECT_EQ(i16(2), 2);  // decimals
+  EXPECT_EQ(i16(4), 0);  // no fixed tick
+  EXPECT_EQ(i32(8), 0);
+  EXPECT_EQ(i32(12), 1000);
+  EXPECT_EQ(i16(16), 1);
   CStaticKey key("2330.TW");
-  for (int b = 0; b < tw->nBandCount; ++b) {
-    const SpreadBand& band = tw->bands[b];
-    for (int p : {band.nLow, band.nLow + band.nTick * 3}) {
-      if (band.nHigh != 2147483647 && p >= band.nHigh) continue;
-      EXPECT_EQ(key.FindSpread(p, nullptr), band.nTick) << p;
+  int count = tw->nBandCount;
+  for (int b = 0; b < count; ++b) {
+    SpreadBand band;
+    std::memcpy(&band, &tw->bands[b], sizeof band);
+    int low = band.nLow, high = band.nHigh, tick = band.nTick;
+    for (int p : {low, low + tick * 3}) {
+      if (high != 2147483647 && p >= high) continue;
+      EXPECT_EQ(key.FindSpread(p, nullptr), tick) << p;
+    }
+    if (b == count - 1) {
+      EXPECT_EQ(high, 2147483647);
     }
   }
-  EXPECT_EQ(tw->bands[tw->nBandCount - 1].nHigh, 2147483647);
   const SpreadInfo* fut = tables->GetInfo(&found, 4);
   ASSERT_TRUE(found);
-  EXPECT_EQ(fut->nFixedTick, 1);
+  short fixedTick = fut->nFixedTick;
+  EXPECT_EQ(fixedTick, 1);
   EXPECT_EQ(tables->GetInfo(&found, 999), nullptr);
   EXPECT_FALSE(found);
 }

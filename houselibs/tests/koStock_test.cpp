@@ -1,6 +1,8 @@
 // koStock through its own calls, under the test clock (2026-12-17 10:00).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <future>
 #include <thread>
 
@@ -296,9 +298,10 @@ TEST_F(KoStockTest, IndexStatisticsByFieldAndByTick) {
   EXPECT_LT(k->GetTickField(36, n - 1, 40), k->GetTickField(2, n - 1, 40));
   EXPECT_EQ(k->GetTickField(44, n - 1, 40) + k->GetTickField(36, n - 1, 40) + k->GetTickField(37, n - 1, 40),
             k->GetTickField(2, n - 1, 40));
-  CTAStockKey* ta = static_cast<CTAStockKey*>(k.get());
+  CTAStockKey ta;
+  ASSERT_TRUE(ta.Setup("TSE.TW"));
   CTAStockKey::OpenBidAsk open;
-  ASSERT_TRUE(ta->GetInstant_OpenBidAsk(open, false));
+  ASSERT_TRUE(ta.GetInstant_OpenBidAsk(open, false));
   EXPECT_EQ(open.nTime, 9 * 3600 + 60);
 }
 
@@ -359,4 +362,62 @@ TEST_F(KoStockTest, HistDataNotifyDeliversTheDailyBlock) {
   KOPProxyClientParam::DataInfo bad;
   std::strcpy(bad.szSymbolID, "NOPE");
   EXPECT_FALSE(std::make_shared<CHistDataNotify>()->SubScribe(bad, [] {}));
+}
+
+TEST_F(KoStockTest, NewKDataWeeksFiveMinutesAndNightBars) {
+  auto k = Key("2330.TW");
+  int nd = 0, nw = 0;
+  std::unique_ptr<KOHistData[]> days(k->GetNewKData(8, -1, 0, 0, 0, 60, true, true, &nd));
+  std::unique_ptr<KOHistData[]> weeks(k->GetNewKData(9, -1, 0, 0, 0, 8, true, true, &nw));
+  ASSERT_EQ(nd, 60);
+  ASSERT_EQ(nw, 8);
+  // Each of the last weeks is the sum of its days.
+  for (int w = 1; w < nw; ++w) {
+    const KOHistData& wk = weeks[w];
+    int64_t monday = market::DateToDays(wk.nDate) - (market::Weekday(wk.nDate) + 6) % 7;
+    double vol = 0;
+    int hi = INT32_MIN, lo = INT32_MAX, open = 0, close = 0;
+    for (int i = 0; i < nd; ++i) {
+      const KOHistData& d = days[i];
+      if (market::DateToDays(d.nDate) < monday || d.nDate > wk.nDate) continue;
+      if (!open) open = d.nOpen;
+      close = d.nClose;
+      hi = std::max(hi, d.nHigh);
+      lo = std::min(lo, d.nLow);
+      vol += d.dVolume;
+    }
+    EXPECT_EQ(wk.nOpen, open) << wk.nDate;
+    EXPECT_EQ(wk.nClose, close);
+    EXPECT_EQ(wk.nHigh, hi);
+    EXPECT_EQ(wk.nLow, lo);
+    EXPECT_DOUBLE_EQ(wk.dVolume, vol);
+  }
+  // Today's five-minute bars are made of its one-minute bars.
+  int n1 = 0, n5 = 0;
+  std::unique_ptr<KOHistData[]> m1(k->GetNewKData(2, 20261217, 20261217, 90100, 0, 60, false, true, &n1));
+  std::unique_ptr<KOHistData[]> m5(k->GetNewKData(3, 20261217, 20261217, 90500, 0, 12, false, true, &n5));
+  ASSERT_EQ(n1, 60);
+  ASSERT_EQ(n5, 12);
+  for (int b = 0; b < n5; ++b) {
+    const KOHistData& five = m5[b];
+    EXPECT_EQ(five.nOpen, m1[b * 5].nOpen);
+    EXPECT_EQ(five.nClose, m1[b * 5 + 4].nClose);
+    EXPECT_EQ(five.nTime, m1[b * 5 + 4].nTime);
+    double vol = 0;
+    int hi = INT32_MIN;
+    for (int i = b * 5; i < b * 5 + 5; ++i) {
+      vol += m1[i].dVolume;
+      hi = std::max(hi, m1[i].nHigh);
+    }
+    EXPECT_DOUBLE_EQ(five.dVolume, vol);
+    EXPECT_EQ(five.nHigh, hi);
+  }
+  // Night bars of the futures carry their calendar date.
+  auto f = Key("FITX*1.TF");
+  int nn = 0;
+  std::unique_ptr<KOHistData[]> night(f->GetNewKData(2, 20261217, 20261216, 150100, 0, 3, false, true, &nn));
+  ASSERT_EQ(nn, 3);
+  EXPECT_EQ(night[0].nDate, 20261217);
+  EXPECT_EQ(night[0].nDate2, 20261216);
+  EXPECT_EQ(night[0].nTime, 150100);
 }

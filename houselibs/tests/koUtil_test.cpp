@@ -328,6 +328,18 @@ TEST(koUtilFiles, KocUtilHelpers) {
   EXPECT_FALSE(CKocUtil::GetLocalIP(ip, 0));
 }
 
+TEST(koUtilFiles, GetProcessIdFindsRunningProgramsByImageName) {
+  // This test program is running under its own name, with or without ".exe".
+  std::string self = fs::read_symlink("/proc/self/exe").filename().string();
+  CDWordArray ids;
+  EXPECT_GE(CKocUtil::GetProcessID((self + ".EXE").c_str(), ids), 1);
+  bool found = false;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) found = found || ids[i] == DWORD(getpid());
+  EXPECT_TRUE(found);
+  EXPECT_EQ(CKocUtil::GetProcessID("no-such-program-here.exe", ids), 0);
+  EXPECT_EQ(ids.GetSize(), 0);
+}
+
 // JSON --------------------------------------------------------------------------------------
 
 TEST(koUtilJson, BothLibrariesReadMembersWithDefaults) {

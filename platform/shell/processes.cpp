@@ -142,17 +142,25 @@ DWORD CopyName(const std::string& text, LPSTR name, DWORD size) {
 
 }  // namespace
 
-int EndProcessesByName(const char* imageName, bool force) {
-  if (!imageName || !*imageName) return 0;
+std::vector<DWORD> ProcessIdsByName(const char* imageName) {
+  std::vector<DWORD> ids;
+  if (!imageName || !*imageName) return ids;
   std::string wanted = imageName;
   std::string bare = wanted;
   if (bare.size() > 4 && strcasecmp(bare.c_str() + bare.size() - 4, ".exe") == 0) bare.resize(bare.size() - 4);
-  int ended = 0;
   for (const ProcessInfo& p : ListProcesses()) {
-    if (p.pid == DWORD(getpid())) continue;
     const std::string name = BaseName(p.image);
     if (strcasecmp(name.c_str(), wanted.c_str()) == 0 || strcasecmp(name.c_str(), bare.c_str()) == 0)
-      ended += EndProcessById(p.pid, force) ? 1 : 0;
+      ids.push_back(p.pid);
+  }
+  return ids;
+}
+
+int EndProcessesByName(const char* imageName, bool force) {
+  int ended = 0;
+  for (DWORD pid : ProcessIdsByName(imageName)) {
+    if (pid == DWORD(getpid())) continue;
+    ended += EndProcessById(pid, force) ? 1 : 0;
   }
   return ended;
 }

@@ -4,6 +4,8 @@
 // its command name).
 #pragma once
 
+#include <vector>
+
 #include "base/handle.h"
 #include "base/wintypes.h"
 
@@ -49,6 +51,10 @@ DWORD GetModuleBaseNameA(HANDLE process, HMODULE module, LPSTR name, DWORD size)
 
 namespace ko {
 
+// The ids of the user's processes named `imageName` (the program's file
+// name, compared without regard to case; "x.exe" also names a program "x"),
+// this process included when it matches.
+std::vector<DWORD> ProcessIdsByName(const char* imageName);
 // Ends the user's processes named `imageName` (the program's file name,
 // compared without regard to case; "x.exe" also names a program "x"), other
 // than this one. SIGKILL with `force`, else SIGTERM. Returns how many.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "afx.h"
+#include "ipc/atoms.h"
 #include "testkit/testkit.h"
 
 using namespace kotest;
@@ -14,6 +15,8 @@ using namespace kotest;
 namespace {
 
 std::vector<UINT> g_seen;
+// Registered by a static initialiser, as class libraries often do.
+UINT g_registered = RegisterWindowMessage("KO_MsgTest_Registered");
 
 LRESULT RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_USER + 1) return LRESULT(w * 2 + l);
@@ -182,6 +185,10 @@ TEST_F(MsgTest, RegisteredMessagesAreOneIdPerName) {
   EXPECT_EQ(RegisterWindowMessage("ko_test_MESSAGE"), a);
   EXPECT_NE(RegisterWindowMessage("KO_Other_Message"), a);
   EXPECT_EQ(RegisterWindowMessage(""), 0u);
+  // The session's table: the user's other processes get the same id.
+  EXPECT_EQ(RegisterWindowMessage("KO_Shared_Message"), ko::SessionAtom("KO_Shared_Message"));
+  // Registered before the program started (a static initialiser): its own id, still one per name.
+  EXPECT_EQ(RegisterWindowMessage("KO_MsgTest_Registered"), g_registered);
 }
 
 TEST_F(MsgTest, InSendMessageAndReplyMessage) {
@@ -250,7 +257,6 @@ TEST_F(MsgTest, MsgWaitWakesOnObjectsAndOnPostedMessages) {
 
 namespace {
 
-UINT g_registered = RegisterWindowMessage("KO_MsgTest_Registered");
 constexpr UINT kNotifyCode = 0U - 900U;
 
 class CBaseWnd : public CWnd {
@@ -477,7 +483,7 @@ TEST_F(MsgTest, ModalLoopsKeepPostedMessagesAndTimersRunning) {
   s_ticks = &ticks;
   s_done = &done;
   // A timer procedure counts; a posted message from a worker ends the loop.
-  SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR, DWORD) { ++*s_ticks; });
+  UINT_PTR timer = SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR, DWORD) { ++*s_ticks; });
   std::thread worker([w] { PostMessage(w, WM_USER + 90, 0, 0); });
   WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
       w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -489,6 +495,7 @@ TEST_F(MsgTest, ModalLoopsKeepPostedMessagesAndTimersRunning) {
   worker.join();
   EXPECT_EQ(r, 0);
   EXPECT_GE(ticks, 3);
+  KillTimer(nullptr, timer);
   SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
   DestroyWindow(w);
 }
@@ -517,14 +524,14 @@ class CPumpingThread : public CWinThread {
     };
     wc.lpszClassName = "MsgTestUiThread";
     RegisterClass(&wc);
-    m_pMainWnd = new CWnd;
+    // The main window deletes itself when destroyed, as frames do.
+    struct CSelfDeletingWnd : CWnd {
+      void PostNcDestroy() override { delete this; }
+    };
+    m_pMainWnd = new CSelfDeletingWnd;
     m_pMainWnd->CreateEx(0, "MsgTestUiThread", "ui thread", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
     s_window = m_pMainWnd->m_hWnd;
     return TRUE;
-  }
-  int ExitInstance() override {
-    delete m_pMainWnd;
-    return CWinThread::ExitInstance();
   }
 };
 std::atomic<HWND> CPumpingThread::s_window{nullptr};
