@@ -101,3 +101,29 @@ TEST(BitmapTransfer, TiledAndDirectCopiesGiveTheSamePixels) {
 }
 
 }  // namespace
+
+#include "koStock/koStock.h"
+
+namespace {
+
+TEST(GdiScope, ExchangeTipTextNamesTheSymbolsExchange) {
+  struct Case {
+    const char* id;
+    const char* name;
+  } cases[] = {{"2330.TW", "台灣"}, {"00700.HK", "香港"}, {"600519.SH", "上海"}, {"NVDA.US", "美國"}};
+  for (const Case& c : cases) {
+    CStockKey key;
+    ASSERT_TRUE(key.Setup(c.id)) << c.id;
+    CString text = "old";
+    GetExchangeTipText(&key, text);
+    EXPECT_EQ(text, c.name) << c.id;
+  }
+  CString text = "old";
+  GetExchangeTipText(nullptr, text);
+  EXPECT_EQ(text, "old");
+  CStockKey unbound;  // exchange 0: not in the table
+  GetExchangeTipText(&unbound, text);
+  EXPECT_EQ(text, "old");
+}
+
+}  // namespace

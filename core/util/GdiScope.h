@@ -66,3 +66,9 @@ class CContextObjHandler : public CDCHandler {
 // Normalises `rect` and clamps it to `bound` (left, right, bottom) and to the
 // top limit; writes back only when something changed.
 void ClampRect(CRect& rect, const CRect& bound, int nTopLimit);
+
+class CStockAttr;
+
+// The name of the symbol's exchange from the quote engine's exchange table;
+// `text` stays as it was when the table or the exchange is missing.
+void GetExchangeTipText(const CStockAttr* symbol, CString& text);
