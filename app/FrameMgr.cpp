@@ -3,6 +3,7 @@
 #include <atomic>
 #include <ctime>
 
+#include "RHProxy/RHProxy.h"
 #include "app/AppLog.h"
 #include "core/services/LoginBehaviorMgr.h"
 #include "koTrade/koTrade.h"
@@ -31,9 +32,19 @@ IPWVersionMgr* GetPWVersionMgr() {
   return fm ? fm->GetVersionMgr() : nullptr;
 }
 
-LONGLONG CFrameMgr::GetServerTime(BOOL) {
-  CTime now = CTime::GetCurrentTime();
-  return LONGLONG(now.GetTime());
+LONGLONG CFrameMgr::GetServerTime(BOOL refresh) {
+  std::lock_guard<std::mutex> lock(m_clockLock);
+  LONGLONG local = LONGLONG(CTime::GetCurrentTime().GetTime());
+  if (refresh) {
+    int date = RHGetServerDate();
+    int time = RHGetServerTime();
+    m_bServerClockValid = date > 0 && time >= 0;
+    if (m_bServerClockValid) {
+      CTime server(date / 10000, date / 100 % 100, date % 100, time / 10000, time / 100 % 100, time % 100);
+      m_nServerOffset = LONGLONG(server.GetTime()) - local;
+    }
+  }
+  return m_bServerClockValid ? local + m_nServerOffset : local;
 }
 
 CMainFrame* CFrameMgr::GetMainFrame(int index) const {

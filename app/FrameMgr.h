@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -115,6 +116,9 @@ class CFrameMgr {
   DWORD m_dwLastStatus = 0;
   bool m_bStatusChanged = false;
   CString m_strLastStatus;
+  std::mutex m_clockLock;
+  bool m_bServerClockValid = false;
+  LONGLONG m_nServerOffset = 0;  // server time minus local time, seconds
 };
 
 // The application's frame manager; null before it exists and after it is gone.

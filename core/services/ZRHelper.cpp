@@ -8,6 +8,7 @@
 #include "app/FrameMgr.h"
 #include "app/MainFrame.h"
 #include "app/ZRAppV2.h"
+#include "RHProxy/RHProxy.h"
 #include "app/koApp.h"
 #include "core/util/FreqValid.h"
 #include "core/util/MachineInfo.h"
@@ -381,7 +382,12 @@ int CZRHelperImp::ShowTradeNotice(int kind, HWND parent, int, int, CString tsid)
 }
 
 // The trade id comes from the push library, absent in this build.
-CString CZRHelperImp::GetTradeID(CString) { return CString(); }
+CString CZRHelperImp::GetTradeID(CString text) {
+  char tradeId[20] = {0};
+  RHGetTradeID(text, tradeId);
+  tradeId[sizeof(tradeId) - 1] = 0;
+  return CString(tradeId);
+}
 
 int CZRHelperImp::SelectSymbol(CWnd* parent, CString text, CString* id, CString* name) {
   CString outId, outText;
@@ -444,7 +450,13 @@ int CZRHelperImp::SetFilterHwnd(HWND, int) { return 0; }
 int CZRHelperImp::RemoveFilterHwnd(HWND) { return 0; }
 
 // The server time of the push library, absent in this build.
-int CZRHelperImp::GetServerTime() { return 0; }
+int CZRHelperImp::GetServerTime() {
+  try {
+    return RHGetServerTime();
+  } catch (...) {
+    return 0;
+  }
+}
 
 int CZRHelperImp::CheckTradeSafeOrder(CWnd*, CString symbol, CString) {
   if (symbol.IsEmpty() || !PoolKey(symbol)) return 0;

@@ -4,6 +4,7 @@
 #include "core/services/ZRHelper.h"
 #include "core_test_util.h"
 #include "koSymbol/koSymbol.h"
+#include "testkit/test_env.h"
 
 namespace {
 
@@ -82,3 +83,25 @@ TEST(ZRHelper, TradeLogLevels) {
 }
 
 }  // namespace
+
+TEST(ZRHelper, TradeIdsAndServerClock) {
+  auto clock = kotest::InstallDefaultVirtualClock();  // 10:00:00 Taipei
+  CZRHelperImp h;
+  h.Init();
+  EXPECT_EQ(h.GetTradeID("2330.TW"), "2330");
+  EXPECT_EQ(h.GetTradeID("NOSUCH.TW"), "");
+  EXPECT_EQ(h.GetServerTime(), 100000);
+  clock->Advance(65 * 1000);
+  EXPECT_EQ(h.GetServerTime(), 100105);
+  h.Term();
+  kotest::InstallDefaultVirtualClock();
+}
+
+TEST(FrameMgrClock, ServerTimeFollowsTheQuoteServiceClock) {
+  auto clock = kotest::InstallDefaultVirtualClock();
+  CFrameMgr fm;
+  EXPECT_EQ(fm.GetServerTime(TRUE), kotest::kDefaultWallMs / 1000);
+  clock->Advance(90 * 1000);
+  EXPECT_EQ(fm.GetServerTime(FALSE), kotest::kDefaultWallMs / 1000 + 90);
+  kotest::InstallDefaultVirtualClock();
+}
