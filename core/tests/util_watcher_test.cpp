@@ -94,4 +94,16 @@ TEST(AppString, SubstitutionAndFolders) {
   EXPECT_FALSE(IsExistingFolder("/no/such/folder"));
 }
 
+TEST(WarningRows, NoticeAndOneRowPerExchangeWithARemark) {
+  coretest::UseTestResources();
+  EXPECT_EQ(GetDelayedQuoteNoticeText(), "投資人依延遲報價進行委託者,\r\n請先確認價差風險。");
+  EXPECT_TRUE(CollectExchangeRemarks().empty());  // not logged in: no authorisation table
+  coretest::LoggedInSession session;
+  ASSERT_TRUE(session.ok);
+  std::vector<ExchangeRemarkRow> rows = CollectExchangeRemarks();
+  CString seen;
+  for (const ExchangeRemarkRow& r : rows) seen += r.exchange + "=" + r.remark + ";";
+  EXPECT_EQ(seen, "台灣=即時;台灣期權=即時;櫃買=即時;興櫃=即時;香港=即時;上海=即時;深圳=即時;美國=即時;外匯=即時;");
+}
+
 }  // namespace

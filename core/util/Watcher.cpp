@@ -1,5 +1,9 @@
 #include "core/util/Watcher.h"
 
+#include <cstdlib>
+
+#include "KOSObj/KOSObj.h"
+#include "RHProxy/RHProxy.h"
 #include "app/FrameMgr.h"
 #include "shell/shell.h"
 #include "trade/PWVersionMgr.h"
@@ -125,4 +129,35 @@ CString LoadAppString(UINT id, BOOL format) {
 BOOL IsExistingFolder(LPCSTR path) {
   DWORD attrs = GetFileAttributes(path);
   return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+CString GetDelayedQuoteNoticeText() {
+  CString text;
+  text.Format("%s\r\n%s", LoadAppString(38882, FALSE).GetString(), LoadAppString(38883, FALSE).GetString());
+  return text;
+}
+
+std::vector<ExchangeRemarkRow> CollectExchangeRemarks() {
+  std::vector<ExchangeRemarkRow> rows;
+  RHExchInfo* exchanges = nullptr;
+  int exchangeCount = 0;
+  if (!RHGetExch(&exchanges, &exchangeCount, 1)) return rows;
+  char* auth = nullptr;
+  int authCount = 0;
+  const int kAuthSize = 556, kRemarkAt = 161;
+  if (KOSGetLoginInfoAuth(0, &auth, &authCount) && auth) {
+    for (int e = 0; e < exchangeCount; ++e) {
+      for (int a = 0; a < authCount; ++a) {
+        const char* record = auth + size_t(a) * kAuthSize;
+        const char* remark = record + kRemarkAt;
+        if (short(atoi(record)) == short(exchanges[e].nExchID) && *remark) {
+          rows.push_back({CString(exchanges[e].szName), CString(remark)});
+          break;
+        }
+      }
+    }
+  }
+  delete[] auth;
+  delete[] exchanges;
+  return rows;
 }

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <mutex>
 
+#include <vector>
+
 #include "afx.h"
 
 const UINT WM_FOLDER_CHANGE = 0x0400 + 421;
@@ -42,6 +44,21 @@ class CWatcher {
   bool m_bRunning = false;
   std::atomic<bool> m_bWatching{false};
 };
+
+// The exchange quote notice: two lines of the delayed-quote price-gap risk.
+CString GetDelayedQuoteNoticeText();
+
+// One row of the exchange quote notice: an exchange and the login service's
+// remark about its quotes.
+struct ExchangeRemarkRow {
+  CString exchange;
+  CString remark;
+};
+
+// For each exchange of the quote engine, in its order, the first login
+// authorisation record of that exchange with a remark; exchanges without one
+// give no row. Empty when either table cannot be read.
+std::vector<ExchangeRemarkRow> CollectExchangeRemarks();
 
 // String `id` after the edition's id substitution; with the flag, the text
 // formatted with the application title (string 57344).
