@@ -5,6 +5,7 @@
 
 #include "RHProxy/RHProxy.h"
 #include "app/AppLog.h"
+#include "app/MainFrame.h"
 #include "core/services/LoginBehaviorMgr.h"
 #include "koTrade/koTrade.h"
 #include "trade/PWVersionMgr.h"
@@ -73,6 +74,11 @@ CMainFrame* GetOwnerMainFrame(CWnd*) {
   // Windows come with the window layer; until then every window belongs to
   // the first main frame.
   return GetMainFrameAt(0);
+}
+
+CColorSet* GetOwnerColorSet(CWnd* window) {
+  CMainFrame* frame = GetOwnerMainFrame(window);
+  return frame ? frame->GetColorSet() : nullptr;
 }
 
 int CFrameMgr::PWCodebaseUpgradeForce(int, CString) {

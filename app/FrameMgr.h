@@ -128,6 +128,11 @@ CFrameMgr* GetFrameMgr();
 // frame manager's notice list; 1.
 int AddNoticeMessage(int kind, const CString& text, int value);
 
+class CColorSet;
+// The colour set of the main frame that owns the window, else of main frame
+// 0; null when there is no main frame.
+CColorSet* GetOwnerColorSet(CWnd* window);
+
 // The main frame with that index; null without frame manager or past the end.
 CMainFrame* GetMainFrameAt(int index);
 // The main frame that owns the window, else the first main frame; null when

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "afx.h"
+#include "core/ui/colour/ColorSet.h"
 
 class CKOStatusBar;
 class CUserLogPageData;
@@ -23,6 +24,9 @@ class CMainFrame {
   // The frame's status bar, or none.
   CKOStatusBar* GetStatusBar() const { return m_pStatusBar; }
   void SetStatusBar(CKOStatusBar* bar) { m_pStatusBar = bar; }
+
+  // The frame's colour set.
+  CColorSet* GetColorSet() { return &m_colorSet; }
 
   // Refreshes the notice window from the user's extra values; 0 when the
   // frame has no notice window.
@@ -48,5 +52,6 @@ class CMainFrame {
  private:
   int m_nActivePage = -1;
   CKOStatusBar* m_pStatusBar = nullptr;
+  CColorSet m_colorSet;
   std::map<int, std::shared_ptr<CUserLogPageData>> m_pageLog;
 };

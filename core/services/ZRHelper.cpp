@@ -10,6 +10,7 @@
 #include "app/ZRAppV2.h"
 #include "RHProxy/RHProxy.h"
 #include "app/koApp.h"
+#include "core/ui/colour/ColorSet.h"
 #include "core/util/FreqValid.h"
 #include "core/util/MachineInfo.h"
 #include "core/util/SymbolInput.h"
@@ -404,8 +405,9 @@ int CZRHelperImp::GetDecimalBase(const CString& symbol) {
   return k ? int(std::pow(10.0, k->GetDecimalPt())) : kMissing;
 }
 
-// Main frames have no colour set yet: nothing to apply.
-void CZRHelperImp::LoadSelectSymbolColors(int, CWnd*, int) {}
+void CZRHelperImp::LoadSelectSymbolColors(int count, COLORREF* colors, int list) {
+  if (CColorSet* set = GetOwnerColorSet(nullptr)) set->LoadSelectSymbolColors(count, colors, list);
+}
 
 int CZRHelperImp::GetSymbolListIDs(BOOL byAccount, const void* source, CString& out) {
   out.Empty();

@@ -83,7 +83,7 @@ class IZRHelper {
   virtual CString GetTradeID(CString text) = 0;
   virtual int SelectSymbol(CWnd* parent, CString text, CString* id, CString* name) = 0;
   virtual int GetDecimalBase(const CString& symbol) = 0;
-  virtual void LoadSelectSymbolColors(int first, CWnd* window, int list) = 0;
+  virtual void LoadSelectSymbolColors(int count, COLORREF* colors, int list) = 0;
   virtual int GetSymbolListIDs(BOOL byAccount, const void* source, CString& out) = 0;
   virtual int GetSymbolListName(const CString* listId, CString& name) = 0;
   virtual int ShowMessage(CWnd* owner, const CString& text, UINT style) = 0;
@@ -175,7 +175,7 @@ class CZRHelperImp : public IZRHelper {
   CString GetTradeID(CString text) override;
   int SelectSymbol(CWnd* parent, CString text, CString* id, CString* name) override;
   int GetDecimalBase(const CString& symbol) override;
-  void LoadSelectSymbolColors(int first, CWnd* window, int list) override;
+  void LoadSelectSymbolColors(int count, COLORREF* colors, int list) override;
   int GetSymbolListIDs(BOOL byAccount, const void* source, CString& out) override;
   int GetSymbolListName(const CString* listId, CString& name) override;
   int ShowMessage(CWnd* owner, const CString& text, UINT style) override;
