@@ -70,10 +70,21 @@ CMainFrame* GetMainFrameAt(int index) {
   return fm ? fm->GetMainFrame(index) : nullptr;
 }
 
-CMainFrame* GetOwnerMainFrame(CWnd*) {
-  // Windows come with the window layer; until then every window belongs to
-  // the first main frame.
-  return GetMainFrameAt(0);
+CMainFrame* GetOwnerMainFrame(CWnd* window) {
+  CFrameMgr* fm = GetFrameMgr();
+  if (!fm) return nullptr;
+  HWND top = nullptr;
+  if (window && window->GetSafeHwnd()) {
+    CWnd* parent = window->GetTopLevelParent();
+    top = parent ? parent->GetSafeHwnd() : window->GetSafeHwnd();
+  }
+  if (top) {
+    for (int i = 0; i < fm->GetMainFrameCount(); ++i) {
+      CMainFrame* frame = fm->GetMainFrame(i);
+      if (frame && frame->GetSafeHwnd() == top) return frame;
+    }
+  }
+  return fm->GetMainFrame(0);
 }
 
 CColorSet* GetOwnerColorSet(CWnd* window) {

@@ -7,15 +7,16 @@
 #include <memory>
 
 #include "afx.h"
+#include "ui/ui.h"
 #include "core/ui/colour/ColorSet.h"
 
 class CKOStatusBar;
 class CUserLogPageData;
 
-class CMainFrame {
+class CMainFrame : public CWnd {
  public:
   CMainFrame();
-  virtual ~CMainFrame();
+  ~CMainFrame() override;
 
   // The number of the active page; -1 when none.
   int GetActivePageIndex() const { return m_nActivePage; }

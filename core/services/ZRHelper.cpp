@@ -231,8 +231,7 @@ void CZRHelperImp::Term() {
   m_pStockPool = nullptr;
 }
 
-// The main frames have no window yet: no window to hand out.
-CWnd* CZRHelperImp::GetMainWnd() { return nullptr; }
+CWnd* CZRHelperImp::GetMainWnd() { return GetMainFrameAt(0); }
 
 // The formatter, symbol and source objects are the caller's, reached by
 // their operations' positions; their interfaces are not declared in this

@@ -44,3 +44,25 @@ TEST(ColorSet, PluginHelperUsesTheFirstMainFramesSet) {
 }
 
 }  // namespace
+
+TEST(ColorSet, OwnerIsTheMainFrameAboveTheWindow) {
+  EXPECT_EQ(GetOwnerColorSet(nullptr), nullptr);  // no frame manager
+  CFrameMgr fm;
+  CMainFrame first, second;
+  fm.AddMainFrame(&first);
+  fm.AddMainFrame(&second);
+  ASSERT_TRUE(first.CreateEx(0, nullptr, "first", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
+  ASSERT_TRUE(second.CreateEx(0, nullptr, "second", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
+  CWnd child, stray;
+  ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD, 0, 0, 10, 10, second.GetSafeHwnd(), nullptr));
+  ASSERT_TRUE(stray.CreateEx(0, nullptr, "stray", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr));
+  EXPECT_EQ(GetOwnerColorSet(&child), second.GetColorSet());
+  EXPECT_EQ(GetOwnerColorSet(&second), second.GetColorSet());
+  EXPECT_EQ(GetOwnerColorSet(&stray), first.GetColorSet());
+  CZRHelperImp helper;
+  EXPECT_EQ(helper.GetMainWnd(), &first);
+  child.DestroyWindow();
+  stray.DestroyWindow();
+  second.DestroyWindow();
+  first.DestroyWindow();
+}
