@@ -97,7 +97,7 @@ class IZRHelper {
   virtual int CheckTradeSafeOrder(CWnd* parent, CString symbol, CString text) = 0;
 };
 
-class CZRStockPool : public IZRStockPool {
+class CZRStockPool final : public IZRStockPool {
  public:
   int AddStock(const CString& symbol) override;
   int RemoveStock(const CString& symbol) override;
