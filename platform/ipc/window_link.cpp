@@ -162,9 +162,14 @@ void Answer(int fd) {
     reply.result = SendMessage(target, req.msg, w, l);
     reply.ok = 1;
   } else {
-    reply.ok = PostMessage(target, req.msg, WPARAM(req.wParam), LPARAM(req.lParam)) ? 1 : 0;
-    reply.result = reply.ok;
-    if (!reply.ok) reply.error = GetLastError();
+    // Answer before posting: the message may end this process (WM_CLOSE,
+    // the activation that quits a helper) before a later reply went out.
+    reply.ok = 1;
+    reply.result = 1;
+    SendAll(fd, &reply, sizeof reply);
+    close(fd);
+    PostMessage(target, req.msg, WPARAM(req.wParam), LPARAM(req.lParam));
+    return;
   }
   SendAll(fd, &reply, sizeof reply);
   close(fd);
