@@ -10,6 +10,7 @@
 
 #include "base/clock.h"
 #include "testkit/test_env.h"
+#include "testkit/testkit.h"
 
 namespace {
 
@@ -66,5 +67,6 @@ std::filesystem::path KoHome() {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new KoTestEnvironment);
+  kotest::InstallUiTestSupport();
   return RUN_ALL_TESTS();
 }
