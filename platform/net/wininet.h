@@ -39,6 +39,7 @@
 #include <string>
 
 #include "base/wintypes.h"
+#include "net/winsock.h"
 
 typedef LPVOID HINTERNET;
 typedef HINTERNET* LPHINTERNET;

@@ -625,7 +625,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->rcNormal = topLevel ? w->rcWindow : RECT{};
     w->extra.assign(size_t(cls->wndExtra), 0);
     if (topLevel) {
-      w->dpi = int(GetDpiForSystem());
+      w->dpi = int(messageOnly ? GetDpiForSystem() : DpiForScreenRect(w->rcWindow));
     } else if (Window* t = TopLevelOf(parentWin)) {
       w->dpi = t->dpi;
     }

@@ -104,6 +104,9 @@ std::vector<HWND> AllWindows();
 // Removes a window from the table without messages (its thread ended).
 void FreeWindowSilently(HWND hwnd);
 
+// DPI of the monitor a screen rectangle is mostly on.
+UINT DpiForScreenRect(const RECT& r);
+
 // The non-client model: frame thickness of a style at a DPI.
 RECT NonClientMargins(DWORD style, DWORD exStyle, bool menu, UINT dpi);
 

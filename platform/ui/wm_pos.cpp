@@ -234,8 +234,8 @@ bool MinMaximize(HWND hwnd, int cmd, RECT* out) {
           Window* w = Find(hwnd);
           if (!w) return false;
           toMax = w->ptMaxPos.x == 1 && cmd == SW_RESTORE;
-          w->style &= ~DWORD(WS_MINIMIZE);
           w->ptMaxPos = POINT{-1, -1};
+          if (!toMax) w->style &= ~DWORD(WS_MINIMIZE);
         }
         if (toMax) return MinMaximize(hwnd, SW_MAXIMIZE, out);
       }
@@ -484,6 +484,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     top = IsTopLevel(w);
     style = w->style;
   }
+  bool minimizing = cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE || cmd == SW_FORCEMINIMIZE || cmd == SW_SHOWMINIMIZED;
+  if (minimizing && !(style & WS_MINIMIZE) && InSubtree(hwnd, GetFocus())) SetFocus(nullptr);
   UINT swp = SWP_NOSIZE | SWP_NOMOVE;
   bool showFlag = cmd != SW_HIDE;
   RECT r{};
@@ -539,6 +541,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (top && (style & WS_EX_NOACTIVATE)) swp |= SWP_NOACTIVATE;
   SetWindowPos(hwnd, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, swp);
   if (!IsWindow(hwnd)) return wasVisible;
+  if ((cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE || cmd == SW_FORCEMINIMIZE) && top &&
+      ForegroundWindow() == hwnd) {
+    // Minimising gives the activation to the next window.
+    ActivateWindow(NextActivationCandidate(hwnd), WA_ACTIVE, true);
+  }
   if (cmd == SW_HIDE) {
     HWND focus = GetFocus();
     if (InSubtree(hwnd, focus)) {

@@ -1,0 +1,9 @@
+// Shell and system services: clipboard, sounds, special folders, folder
+// change notifications, machine and user facts.
+#pragma once
+
+#include "shell/changes.h"
+#include "shell/clipboard.h"
+#include "shell/folders.h"
+#include "shell/sound.h"
+#include "shell/sysinfo.h"
