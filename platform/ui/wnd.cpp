@@ -68,6 +68,9 @@ bool UnhookWindowCreate() {
 
 }  // namespace
 
+void AfxHookWindowCreate(CWnd* pWnd) { HookWindowCreate(pWnd); }
+BOOL AfxUnhookWindowCreate() { return UnhookWindowCreate() ? TRUE : FALSE; }
+
 // ---------------------------------------------------------------------------
 // Window procedure
 

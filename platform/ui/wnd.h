@@ -16,6 +16,7 @@ class CScrollBar;
 class CListBox;
 class CToolTipCtrl;
 class CRgn;
+class CFrameWnd;
 struct CCreateContext;
 
 // RunModalLoop flags.
@@ -33,6 +34,10 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH 
 BOOL AfxRegisterClass(WNDCLASS* lpWndClass);
 // The message being handled by the window procedure of this thread.
 const MSG* AfxGetCurrentMessage();
+// The next window this thread creates is attached to pWnd (subclassed to
+// AfxWndProc) as it is made; Unhook returns FALSE when no window came.
+void AfxHookWindowCreate(CWnd* pWnd);
+BOOL AfxUnhookWindowCreate();
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
@@ -276,6 +281,18 @@ class CWnd : public CCmdTarget {
   BOOL SetProp(LPCTSTR lpString, HANDLE hData) { return ::SetProp(m_hWnd, lpString, hData); }
   HANDLE GetProp(LPCTSTR lpString) const { return ::GetProp(m_hWnd, lpString); }
   HANDLE RemoveProp(LPCTSTR lpString) { return ::RemoveProp(m_hWnd, lpString); }
+
+  // Frames and bars (implemented with the frame windows, ui/frame*.cpp).
+  virtual BOOL IsFrameWnd() const;
+  CFrameWnd* GetParentFrame() const;
+  CFrameWnd* GetTopLevelFrame() const;
+  enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2, reposNoPosLeftOver = 0x8000 };
+  // Lays out the children with ids in [nIDFirst, nIDLast] through
+  // WM_SIZEPARENT and gives the rest to the child nIDLeftOver.
+  void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+                      LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
+  // CCmdUI updates of the child controls through pTarget's routing.
+  void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
   // ---- Handlers (the defaults pass the current message on) ----
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
