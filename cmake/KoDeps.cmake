@@ -20,3 +20,6 @@ target_link_libraries(ko_deps_houselibs INTERFACE
 
 # Tests serve HTTP on 127.0.0.1 with cpp-httplib (a compiled library on Debian).
 pkg_check_modules(KO_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+# Tests read printed PDF files back with poppler.
+pkg_check_modules(KO_POPPLER REQUIRED IMPORTED_TARGET poppler-glib)

@@ -3,9 +3,10 @@
 // and DEVNAMES, and the class library's CPrintInfo and print preview state.
 //
 // There is one printer, ko::kPrinterName, an A4 page printer at 600 dpi with
-// a 1/4 inch unprintable margin all round (GetDeviceCaps: HORZRES 4660,
-// VERTRES 6714, PHYSICALWIDTH 4960, PHYSICALHEIGHT 7014, PHYSICALOFFSETX/Y
-// 150, LOGPIXELSX/Y 600; landscape swaps the axes). A printer DC draws on a
+// a 1/4 inch unprintable margin all round (GetDeviceCaps: HORZRES 4661,
+// VERTRES 6716, PHYSICALWIDTH 4961, PHYSICALHEIGHT 7016, PHYSICALOFFSETX/Y
+// 150, LOGPIXELSX/Y 600, TECHNOLOGY DT_RASPRINTER; landscape swaps the
+// axes). The page raster starts transparent: what was not drawn is paper. A printer DC draws on a
 // page raster of the printable area with the GDI rules of any DC; each
 // EndPage adds the page to a PDF file (cairo), written when EndDoc ends the
 // job. The file is DOCINFO's lpszOutput when given, else the output path of
@@ -166,8 +167,6 @@ LONG DocumentProperties(HWND hWnd, HANDLE hPrinter, LPCSTR pDeviceName, DEVMODE*
 #define DM_IN_BUFFER 8
 #define DM_IN_PROMPT 4
 BOOL GetDefaultPrinter(LPSTR pszBuffer, LPDWORD pcchBuffer);
-// Resets a printer DC to a new DEVMODE between pages (orientation).
-HDC ResetDC(HDC hdc, const DEVMODE* lpdm);
 
 namespace ko {
 
