@@ -21,6 +21,7 @@
 #include "ui/resource_formats.h"
 #endif
 #include "ui/tooltip.h"
+#include "ui/controls.h"
 #if __has_include("ui/gdi.h")
 #include "ui/print.h"
 #include "ui/frame.h"
