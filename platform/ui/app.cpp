@@ -11,6 +11,7 @@
 #include "base/module.h"
 #include "ui/doc.h"
 #include "ui/gdi.h"
+#include "ui/msgbox.h"
 #include "ui/print.h"
 
 namespace {
@@ -40,6 +41,33 @@ void Replace(LPCTSTR& field, LPCTSTR value) {
 namespace ko {
 void SetCommandLineArguments(const std::vector<std::string>& args) { Args() = args; }
 const std::vector<std::string>& CommandLineArguments() { return Args(); }
+
+CString FrameworkString(UINT nID) {
+  CString s;
+  if (s.LoadString(nID) && !s.IsEmpty()) return s;
+  switch (nID) {
+    case AFX_IDS_IDLEMESSAGE: return "Ready";
+    case AFX_IDS_UNTITLED: return "Untitled";
+    case AFX_IDS_OPENFILE: return "Open";
+    case AFX_IDS_SAVEFILE: return "Save As";
+    case AFX_IDS_ALLFILTER: return "All Files (*.*)";
+    case AFX_IDS_SAVEFILECOPY: return "Save As";
+    case AFX_IDS_PREVIEWPAGEDESC: return "Page %u\nPages %u-%u\n";
+    case AFX_IDP_INVALID_FILENAME: return "Invalid filename.";
+    case AFX_IDP_FAILED_TO_OPEN_DOC: return "Failed to open document.";
+    case AFX_IDP_FAILED_TO_SAVE_DOC: return "Failed to save document.";
+    case AFX_IDP_ASK_TO_SAVE: return "Save changes to %1?";
+    case AFX_IDP_FAILED_TO_CREATE_DOC: return "Failed to create empty document.";
+    case AFX_IDP_FILE_TOO_LARGE: return "The file is too large to open.";
+    case AFX_IDP_FAILED_TO_START_PRINT: return "Could not start print job.";
+    case AFX_IDP_COMMAND_FAILURE: return "Command failed.";
+    default: return CString();
+  }
+}
+
+int FrameworkMessageBox(UINT nIDPrompt, UINT nType) {
+  return AfxMessageBox(FrameworkString(nIDPrompt), nType, nIDPrompt);
+}
 }  // namespace ko
 
 // ---- CCommandLineInfo ----
@@ -166,6 +194,20 @@ void CWinApp::DoWaitCursor(int nCode) {
   } else {
     ::SetCursor(m_hcurWaitCursorRestore);
   }
+}
+
+int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) {
+  HWND owner = nullptr;
+  if (CWnd* main = GetMainWnd(); main && main->GetSafeHwnd()) owner = ::GetLastActivePopup(main->m_hWnd);
+  if (!owner) owner = ::GetActiveWindow();
+  return ko::ShowMessageBox(owner, lpszPrompt ? lpszPrompt : "", m_pszAppName ? m_pszAppName : "", nType, nIDPrompt);
+}
+
+void CWinApp::WinHelp(DWORD_PTR, UINT) {}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                               CDocTemplate* pTemplate) {
+  return m_pDocManager && m_pDocManager->DoPromptFileName(fileName, nIDSTitle, lFlags, bOpenFileDialog, pTemplate);
 }
 
 BOOL CWinApp::SaveAllModified() { return m_pDocManager ? m_pDocManager->SaveAllModified() : TRUE; }

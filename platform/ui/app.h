@@ -90,6 +90,11 @@ class CWinApp : public CWinThread {
   // temporary objects. TRUE while more idle work is wanted.
   BOOL OnIdle(LONG lCount) override;
   virtual void DoWaitCursor(int nCode);
+  // A message box with the application's title (nIDPrompt names the text's
+  // string, 0 if none).
+  virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+  // Help: there is no help engine here; a program overrides it.
+  virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001);
   virtual BOOL SaveAllModified();
 
   // Documents.
@@ -101,6 +106,9 @@ class CWinApp : public CWinThread {
   virtual void AddToRecentFileList(LPCTSTR lpszPathName);
   int GetOpenDocumentCount();
   void CloseAllDocuments(BOOL bEndSession);
+  // The common file dialog for the templates' file types; FALSE when cancelled.
+  virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                CDocTemplate* pTemplate);
 
   // Command line.
   void ParseCommandLine(CCommandLineInfo& rCmdInfo);
@@ -176,4 +184,9 @@ namespace ko {
 // The arguments (without the program name) that ParseCommandLine reads.
 void SetCommandLineArguments(const std::vector<std::string>& args);
 const std::vector<std::string>& CommandLineArguments();
+// A string of the class library (AFX_IDS_*, AFX_IDP_*): the resource when
+// the program has one, else the library's own English text.
+CString FrameworkString(UINT nID);
+// AfxMessageBox with such a string.
+int FrameworkMessageBox(UINT nIDPrompt, UINT nType = MB_OK);
 }  // namespace ko

@@ -5,6 +5,7 @@
 
 #include "base/paths.h"
 #include "ui/app.h"
+#include "ui/controls.h"
 #include "ui/view.h"
 
 namespace {
@@ -317,4 +318,97 @@ void CRecentFileList::WriteList() {
     entry.Format(m_strEntryFormat, i + 1);
     app->WriteProfileString(m_strSectionName, entry, m_arrNames[i]);
   }
+}
+
+void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
+  CMenu* menu = pCmdUI->m_pMenu;
+  if (m_strOriginal.IsEmpty() && menu) menu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
+  if (m_arrNames[0].IsEmpty()) {
+    // No files: the placeholder item shows its own text, disabled.
+    if (!m_strOriginal.IsEmpty()) pCmdUI->SetText(m_strOriginal);
+    pCmdUI->Enable(FALSE);
+    return;
+  }
+  if (!menu) return;
+  // The items of the list replace the placeholder: "&1 name", ...
+  for (int i = 0; i < m_nSize; ++i) menu->DeleteMenu(pCmdUI->m_nID + UINT(i), MF_BYCOMMAND);
+  char cwd[4096] = {0};
+  DWORD cwdLen = GetCurrentDirectory(sizeof cwd, cwd);
+  for (int i = 0; i < m_nSize; ++i) {
+    CString name;
+    if (!GetDisplayName(name, i, cwd, int(cwdLen))) break;
+    name.Replace("&", "&&");
+    CString item;
+    item.Format("&%d %s", (i + 1 + int(m_nStart)) % 10, name.GetString());
+    menu->InsertMenu(pCmdUI->m_nIndex++, MF_STRING | MF_BYPOSITION, pCmdUI->m_nID++, item);
+  }
+  pCmdUI->m_nIndex--;
+  pCmdUI->m_nIndexMax = menu->GetMenuItemCount();
+  pCmdUI->m_bEnableChanged = TRUE;
+}
+
+// ---- Prompts ----
+
+BOOL CDocument::SaveModified() {
+  if (!IsModified()) return TRUE;
+  CString name;
+  if (m_strPathName.IsEmpty()) {
+    name = m_strTitle;
+    if (name.IsEmpty()) name = ko::FrameworkString(AFX_IDS_UNTITLED);
+  } else {
+    name = FileTitle(m_strPathName);
+  }
+  CString prompt = ko::FrameworkString(AFX_IDP_ASK_TO_SAVE);
+  prompt.Replace("%1", name);
+  switch (AfxMessageBox(prompt, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
+    case IDCANCEL:
+      return FALSE;
+    case IDYES:
+      return DoFileSave();
+    default:
+      return TRUE;
+  }
+}
+
+void CDocument::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) {
+  CString prompt;
+  char message[512] = {0};
+  if (e && e->IsKindOf(RUNTIME_CLASS(CFileException)) && e->GetErrorMessage(message, sizeof message) && *message) {
+    prompt = message;
+  } else if (e && e->IsKindOf(RUNTIME_CLASS(CArchiveException))) {
+    prompt = ko::FrameworkString(bSaving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
+  } else {
+    prompt = ko::FrameworkString(nIDPDefault);
+  }
+  prompt.Replace("%1", lpszPathName ? lpszPathName : "");
+  AfxMessageBox(prompt, MB_ICONEXCLAMATION, nIDPDefault);
+}
+
+BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
+  CString newName = lpszPathName ? lpszPathName : "";
+  if (newName.IsEmpty()) {
+    CDocTemplate* tmpl = GetDocTemplate();
+    newName = m_strPathName;
+    if (bReplace && newName.IsEmpty()) {
+      newName = m_strTitle;
+      int bad = -1;
+      for (const char* c = ":/\\"; *c && bad < 0; ++c) bad = newName.Find(*c);
+      if (bad >= 0) newName = newName.Left(bad);
+      CString ext;
+      if (tmpl && tmpl->GetDocString(ext, CDocTemplate::filterExt) && !ext.IsEmpty()) {
+        int semi = ext.Find(';');
+        if (semi >= 0) ext = ext.Left(semi);
+        newName += ext;
+      }
+    }
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->DoPromptFileName(newName, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY, 0, FALSE, tmpl))
+      return FALSE;
+  }
+  if (!OnSaveDocument(newName)) {
+    if (!lpszPathName) ::DeleteFile(newName);
+    return FALSE;
+  }
+  if (bReplace) SetPathName(newName);
+  return TRUE;
 }

@@ -30,6 +30,12 @@
 #define AFX_IDS_ALLFILTER 0xF003
 #define AFX_IDS_SAVEFILECOPY 0xF007
 #endif
+#ifndef AFX_IDS_PREVIEWPAGEDESC
+#define AFX_IDS_PREVIEWPAGEDESC 0xF013
+#endif
+#ifndef AFX_IDP_COMMAND_FAILURE
+#define AFX_IDP_COMMAND_FAILURE 0xF109
+#endif
 
 class CView;
 class CDocTemplate;
@@ -211,6 +217,9 @@ class CDocManager : public CObject {
   virtual void OnFileNew();
   virtual void OnFileOpen();
   virtual void OnIdle();
+  // The common file dialog with a filter per template; FALSE when cancelled.
+  virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                CDocTemplate* pTemplate);
 
   CPtrList m_templateList;
 };

@@ -7,6 +7,7 @@
 
 #include "base/module.h"
 #include "ui/app.h"
+#include "ui/controls.h"
 #include "ui/doc.h"
 #include "ui/gdi.h"
 #include "ui/modal.h"
@@ -52,6 +53,8 @@ ON_WM_ACTIVATE()
 ON_WM_NCACTIVATE()
 ON_WM_ERASEBKGND()
 ON_WM_ENTERIDLE()
+ON_WM_INITMENUPOPUP()
+ON_WM_MENUSELECT()
 ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
 ON_MESSAGE(WM_POPMESSAGESTRING, &CFrameWnd::OnPopMessageString)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
@@ -79,7 +82,15 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                        CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
   HMENU hMenu = nullptr;
-  (void)lpszMenuName;
+  if (lpszMenuName) {
+    // The menu of the resource: without it the frame is not made.
+    HINSTANCE inst = AfxFindResourceHandle(lpszMenuName, MAKEINTRESOURCE(RT_MENU));
+    hMenu = inst ? ::LoadMenu(inst, lpszMenuName) : nullptr;
+    if (!hMenu) {
+      PostNcDestroy();
+      return FALSE;
+    }
+  }
   m_strTitle = lpszWindowName;
   int x = rect.left, y = rect.top, cx, cy;
   if (rect.left == CW_USEDEFAULT && rect.right == 0 && rect.bottom == 0) {
@@ -89,8 +100,12 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     cx = rect.right - rect.left;
     cy = rect.bottom - rect.top;
   }
-  return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, pParentWnd->GetSafeHwnd(),
-                  hMenu, static_cast<LPVOID>(pContext));
+  if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, pParentWnd->GetSafeHwnd(), hMenu,
+                static_cast<LPVOID>(pContext))) {
+    if (hMenu) ::DestroyMenu(hMenu);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 LPCTSTR CFrameWnd::GetIconWndClass(DWORD dwDefaultStyle, UINT nIDResource) {
@@ -114,6 +129,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
   CString title = m_strTitle;
   if (!Create(cls, title, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0, pContext))
     return FALSE;
+  m_hMenuDefault = ::GetMenu(m_hWnd);
   LoadAccelTable(MAKEINTRESOURCE(nIDResource));
   if (!pContext) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
   return TRUE;
@@ -260,6 +276,59 @@ void CFrameWnd::OnEnterIdle(UINT nWhy, CWnd* pWho) {
   CWnd::OnEnterIdle(nWhy, pWho);
   if (nWhy != 2 /* MSGF_MENU */ || m_nIDTracking == m_nIDLastMessage) return;
   SetMessageText(m_nIDTracking);
+}
+
+// ---- Menus ----
+
+// menu.h declares it in ko, menu_track.cpp defines it in ko::menu.
+namespace ko::menu {
+HMENU TrackedMenu();
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT, BOOL bSysMenu) {
+  if (bSysMenu || !pMenu) return;
+  // Every item of the pop-up asks its command's update handler; a pop-up
+  // item goes by the first item of its sub-menu and is never disabled.
+  CCmdUI state;
+  state.m_pMenu = pMenu;
+  if (ko::menu::TrackedMenu() == pMenu->m_hMenu) {
+    state.m_pParentMenu = pMenu;
+  } else if (HMENU bar = ::GetMenu(GetTopLevelParent()->GetSafeHwnd())) {
+    for (int i = 0, n = ::GetMenuItemCount(bar); i < n; ++i)
+      if (::GetSubMenu(bar, i) == pMenu->m_hMenu) {
+        state.m_pParentMenu = CMenu::FromHandle(bar);
+        break;
+      }
+  }
+  state.m_nIndexMax = pMenu->GetMenuItemCount();
+  for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
+    state.m_nID = pMenu->GetMenuItemID(int(state.m_nIndex));
+    if (state.m_nID == 0) continue;
+    if (state.m_nID == UINT(-1)) {
+      state.m_pSubMenu = pMenu->GetSubMenu(int(state.m_nIndex));
+      if (!state.m_pSubMenu || (state.m_nID = state.m_pSubMenu->GetMenuItemID(0)) == 0 || state.m_nID == UINT(-1))
+        continue;
+      state.DoUpdate(this, FALSE);
+    } else {
+      state.m_pSubMenu = nullptr;
+      state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
+    }
+    // Items an update handler added or removed.
+    UINT count = pMenu->GetMenuItemCount();
+    if (count < state.m_nIndexMax) {
+      state.m_nIndex -= state.m_nIndexMax - count;
+      while (state.m_nIndex < count && pMenu->GetMenuItemID(int(state.m_nIndex)) == state.m_nID) state.m_nIndex++;
+    }
+    state.m_nIndexMax = count;
+  }
+}
+
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
+  // The status line shows the highlighted item's prompt, the idle text when the menu closes.
+  if (nFlags == 0xFFFF && !hSysMenu) m_nIDTracking = AFX_IDS_IDLEMESSAGE;
+  else if (nItemID == 0 || (nFlags & (MF_SEPARATOR | MF_POPUP))) m_nIDTracking = 0;
+  else m_nIDTracking = nItemID;
+  if (m_nIDTracking != m_nIDLastMessage) SetMessageText(m_nIDTracking);
 }
 
 // ---- Views and documents ----
@@ -584,10 +653,10 @@ void CFrameWnd::SetMessageText(UINT nID) { SendMessage(WM_SETMESSAGESTRING, WPAR
 
 void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const {
   CString s;
-  if (s.LoadString(nID)) {
-    int nl = s.Find('\n');
-    if (nl >= 0) s = s.Left(nl);
-  }
+  if (nID == AFX_IDS_IDLEMESSAGE) s = ko::FrameworkString(nID);
+  else s.LoadString(nID);
+  int nl = s.Find('\n');
+  if (nl >= 0) s = s.Left(nl);
   rMessage = s;
 }
 
@@ -626,31 +695,52 @@ LRESULT CFrameWnd::OnSetText(WPARAM, LPARAM) { return Default(); }
 // ---- Print preview ----
 
 void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
-  // Every bar that is not the preview's own toolbar hides while the
-  // preview runs and comes back after it (their shown state is kept).
+  // The first 32 bars swap their shown state with the state's: a preview
+  // shows what the state says (the status bar), the end brings back what was.
+  DWORD old = 0;
   POSITION pos = m_listControlBars.GetHeadPosition();
-  DWORD bit = 1;
   while (pos) {
     auto* bar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
-    if (bar->GetDlgCtrlID() == AFX_IDW_PREVIEW_BAR || bar->IsDockBar()) continue;
-    if (bPreview) {
-      if (bar->IsVisible()) {
-        pState->dwStates |= bit;
-        ShowControlBar(bar, FALSE, TRUE);
-      }
-    } else if (pState->dwStates & bit) {
-      ShowControlBar(bar, TRUE, TRUE);
-    }
-    bit <<= 1;
+    UINT id = UINT(bar->GetDlgCtrlID()) & 0xFFFF;
+    if (id < AFX_IDW_CONTROLBAR_FIRST || id > AFX_IDW_CONTROLBAR_FIRST + 31) continue;
+    DWORD mask = 1u << (id - AFX_IDW_CONTROLBAR_FIRST);
+    if (bar->IsVisible()) old |= mask;
+    if (!bar->IsDockBar() || id != AFX_IDW_DOCKBAR_FLOAT) ShowControlBar(bar, (pState->dwStates & mask) != 0, TRUE);
   }
-  m_bPreviewMode = bPreview;
+  pState->dwStates = old;
   if (bPreview) {
+    m_lpfnCloseProc = pState->lpfnCloseProc;
+    m_bPreviewMode = TRUE;
+    m_pPreviewState = pState;
+    // The main pane hides and gives its id to the preview view.
+    HWND pane = ::GetDlgItem(m_hWnd, int(pState->nIDMainPane));
+    if (pane) ::ShowWindow(pane, SW_HIDE);
+    pState->hMenu = ::GetMenu(m_hWnd);
+    if (pState->hMenu) {
+      Invalidate();
+      ::SetMenu(m_hWnd, nullptr);
+      m_nIdleFlags &= ~idleMenu;
+    }
     pState->hAccelTable = m_hAccelTable;
     m_hAccelTable = nullptr;
-    m_pPreviewState = pState;
+    if (pState->nIDMainPane != AFX_IDW_PANE_FIRST) pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
+    if (pane) ::SetDlgCtrlID(pane, AFX_IDW_PANE_SAVE);
   } else {
-    m_hAccelTable = pState->hAccelTable;
+    m_lpfnCloseProc = nullptr;
+    m_bPreviewMode = FALSE;
     m_pPreviewState = nullptr;
+    HWND saved = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_SAVE);
+    if (saved) {
+      if (HWND temp = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST)) ::SetDlgCtrlID(temp, AFX_IDW_PANE_SAVE);
+      ::SetDlgCtrlID(saved, AFX_IDW_PANE_FIRST);
+    }
+    if (pState->hMenu) {
+      Invalidate();
+      ::SetMenu(m_hWnd, pState->hMenu);
+    }
+    RecalcLayout();
+    HWND pane = ::GetDlgItem(m_hWnd, int(pState->nIDMainPane));
+    if (pane) ::ShowWindow(pane, SW_SHOW);
+    m_hAccelTable = pState->hAccelTable;
   }
-  DelayRecalcLayout();
 }

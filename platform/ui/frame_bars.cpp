@@ -364,6 +364,8 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
       }
     }
   }
+  // Into this bar first: a floating frame left empty goes, with its children.
+  if (pBar->GetParent() != this) pBar->SetParent(this);
   if (pBar->m_pDockBar && pBar->m_pDockBar != this) {
     CDockBar* old = pBar->m_pDockBar;
     pBar->m_pDockBar = nullptr;
@@ -377,7 +379,6 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
       }
   }
   m_arrBars.InsertAt(std::min<INT_PTR>(pos, m_arrBars.GetSize()), pBar);
-  if (pBar->GetParent() != this) pBar->SetParent(this);
   pBar->m_pDockBar = this;
   if (show)
     pBar->SetWindowPos(nullptr, 0, 0, 0, 0,

@@ -8,6 +8,7 @@
 
 #include "base/module.h"
 #include "ui/app.h"
+#include "ui/controls.h"
 #include "ui/doc.h"
 #include "ui/frame.h"
 #include "ui/gdi.h"
@@ -296,8 +297,11 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MDISETMENU: {
       ClientState* st = State(hwnd);
       if (!st) return 0;
-      HMENU old = st->frameMenu;
-      if (wParam) st->frameMenu = reinterpret_cast<HMENU>(wParam);
+      HMENU old = ::GetMenu(st->frame);
+      if (wParam) {
+        st->frameMenu = reinterpret_cast<HMENU>(wParam);
+        if (::GetMenu(st->frame) != st->frameMenu) ::SetMenu(st->frame, st->frameMenu);
+      }
       if (lParam) st->windowMenu = reinterpret_cast<HANDLE>(lParam);
       return reinterpret_cast<LRESULT>(old);
     }
@@ -504,7 +508,14 @@ BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
   return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
 }
 
-BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*) { return CreateClient(lpcs, nullptr); }
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*) {
+  // The Window menu is the one before the last of the menu bar (Help last).
+  CMenu* windowMenu = nullptr;
+  if (HMENU bar = ::GetMenu(m_hWnd); bar && ::GetMenuItemCount(bar) >= 2)
+    windowMenu = CMenu::FromHandle(::GetSubMenu(bar, ::GetMenuItemCount(bar) - 2));
+  m_hMenuWindow = windowMenu ? windowMenu->m_hMenu : nullptr;
+  return CreateClient(lpcs, windowMenu);
+}
 
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu) {
   RegisterClientClass();
@@ -524,7 +535,19 @@ BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMen
   return TRUE;
 }
 
-HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU) { return m_hMenuWindow; }
+HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar) {
+  if (!hMenuBar) return nullptr;
+  // The pop-up that holds the window commands.
+  for (int i = ::GetMenuItemCount(hMenuBar) - 1; i >= 0; --i) {
+    HMENU sub = ::GetSubMenu(hMenuBar, i);
+    if (!sub) continue;
+    for (int j = 0, n = ::GetMenuItemCount(sub); j < n; ++j) {
+      UINT id = ::GetMenuItemID(sub, j);
+      if (id >= AFX_IDM_WINDOW_FIRST && id <= AFX_IDM_WINDOW_LAST) return sub;
+    }
+  }
+  return nullptr;
+}
 
 LRESULT CMDIFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefFrameProc(m_hWnd, m_hWndMDIClient, message, wParam, lParam);
@@ -703,7 +726,7 @@ CMDIChildWnd::CMDIChildWnd() = default;
 
 void CMDIChildWnd::SetHandles(HMENU hMenu, HACCEL hAccel) {
   m_hMenuShared = hMenu;
-  m_hAccelShared = hAccel;
+  m_hAccelTable = hAccel;
 }
 
 BOOL CMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
@@ -773,6 +796,13 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
   LPCTSTR cls = GetIconWndClass(dwDefaultStyle, nIDResource);
   CString title = m_strTitle;
   auto* parent = dynamic_cast<CMDIFrameWnd*>(pParentWnd);
+  // The shared menu and accelerators of the document template.
+  if (pContext && pContext->m_pNewDocTemplate) {
+    if (auto* tmpl = dynamic_cast<CMultiDocTemplate*>(pContext->m_pNewDocTemplate)) {
+      m_hMenuShared = tmpl->m_hMenuShared;
+      m_hAccelTable = tmpl->m_hAccelTable;
+    }
+  }
   if (!Create(cls, title, dwDefaultStyle, rectDefault, parent, pContext)) return FALSE;
   return TRUE;
 }
@@ -857,7 +887,24 @@ void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd*) {
   OnUpdateFrameMenu(bActivate, pActivateWnd, nullptr);
 }
 
-void CMDIChildWnd::OnUpdateFrameMenu(BOOL, CWnd*, HMENU) {}
+void CMDIChildWnd::OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd, HMENU hMenuAlt) {
+  CMDIFrameWnd* frame = GetMDIFrame();
+  if (!frame) return;
+  if (!hMenuAlt && bActivate) {
+    if (CDocument* doc = GetActiveDocument()) hMenuAlt = doc->GetDefaultMenu();
+  }
+  if (!hMenuAlt) hMenuAlt = m_hMenuShared;
+  if (hMenuAlt && bActivate) {
+    ::SendMessage(frame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenuAlt),
+                  reinterpret_cast<LPARAM>(frame->GetWindowMenuPopup(hMenuAlt)));
+  } else if (hMenuAlt && !bActivate && !pActivateWnd && frame->GetMenuDefault()) {
+    // The last child goes: the frame's own menu comes back.
+    ::SendMessage(frame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(frame->GetMenuDefault()),
+                  reinterpret_cast<LPARAM>(frame->GetWindowMenuPopup(frame->GetMenuDefault())));
+  } else {
+    ::SendMessage(frame->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+  }
+}
 
 int CMDIChildWnd::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
   int result = CFrameWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);

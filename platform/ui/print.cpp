@@ -259,6 +259,40 @@ bool IsPrinterDC(HDC hdc) {
   return FindJob(hdc) != nullptr;
 }
 
+bool ClearPrinterPage(HDC hdc) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Job* job = FindJob(hdc);
+  if (!job) return false;
+  ClearRaster(job->raster);
+  return true;
+}
+
+HBITMAP PrinterPageBitmap(HDC hdc, SIZE size) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Job* job = FindJob(hdc);
+  if (!job || size.cx <= 0 || size.cy <= 0) return nullptr;
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy);
+  cairo_t* cr = cairo_create(out);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  double sx = double(size.cx) / job->page.physicalWidth, sy = double(size.cy) / job->page.physicalHeight;
+  cairo_scale(cr, sx, sy);
+  cairo_surface_flush(job->raster);
+  cairo_set_source_surface(cr, job->raster, job->page.offsetX, job->page.offsetY);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(out);
+  // Rows of 32-bit pixels, as CreateBitmap takes them.
+  int stride = cairo_image_surface_get_stride(out);
+  std::vector<uint32_t> bits(size_t(size.cx) * size_t(size.cy));
+  const unsigned char* src = cairo_image_surface_get_data(out);
+  for (int y = 0; y < size.cy; ++y)
+    std::memcpy(&bits[size_t(y) * size_t(size.cx)], src + size_t(y) * size_t(stride), size_t(size.cx) * 4);
+  cairo_surface_destroy(out);
+  return ::CreateBitmap(size.cx, size.cy, 1, 32, bits.data());
+}
+
 HDC CreatePrinterTargetDC(const char* driver, const char* device, const char* output, const void* devmode) {
   return CreatePrinterDC(driver, device, output, static_cast<const DEVMODE*>(devmode));
 }
@@ -457,4 +491,24 @@ int CDC::Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData) {
   return ::Escape(m_hDC, nEscape, nCount, lpszInData, lpOutData);
 }
 
-CPrintPreviewState::CPrintPreviewState() = default;
+// ---- CPrintInfo ----
+
+CPrintInfo::CPrintInfo() = default;
+
+CPrintInfo::~CPrintInfo() {
+  if (m_hPrinterDC) ::DeleteDC(m_hPrinterDC);
+}
+
+void CPrintInfo::SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
+void CPrintInfo::SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
+UINT CPrintInfo::GetMinPage() const { return m_nMinPage; }
+UINT CPrintInfo::GetMaxPage() const { return m_nMaxPage; }
+UINT CPrintInfo::GetFromPage() const { return m_nFromPage; }
+UINT CPrintInfo::GetToPage() const { return m_nToPage; }
+void CPrintInfo::SetFromPage(UINT nFromPage) { m_nFromPage = nFromPage; }
+void CPrintInfo::SetToPage(UINT nToPage) { m_nToPage = nToPage; }
+
+CPrintPreviewState::CPrintPreviewState() {
+  // The status bar stays during a preview.
+  dwStates = 1u << (0xE801 - 0xE800);
+}

@@ -199,6 +199,11 @@ std::vector<std::string> PrintedFiles();
 HDC CreatePrinterDC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* dm);
 // Whether hdc is a printer DC (from CreatePrinterDC).
 bool IsPrinterDC(HDC hdc);
+// The print preview draws pages on a printer DC outside a job: the page
+// raster is cleared, drawn, then taken as a bitmap of the whole sheet
+// (white paper, the printable area at its offset) scaled to `size`.
+bool ClearPrinterPage(HDC hdc);
+HBITMAP PrinterPageBitmap(HDC hdc, SIZE size);
 
 }  // namespace ko
 
@@ -221,6 +226,8 @@ struct CPrintInfo {
   int m_nJobNumber = 0;
   DWORD m_dwFlags = 0;
   UINT m_nOffsetPage = 0;
+  // The printer DC that DoPreparePrinting made (deleted with this object).
+  HDC m_hPrinterDC = nullptr;
 
   // Page range (the print dialog's when it is there).
   void SetMinPage(UINT nMinPage);
@@ -229,6 +236,8 @@ struct CPrintInfo {
   UINT GetMaxPage() const;
   UINT GetFromPage() const;
   UINT GetToPage() const;
+  void SetFromPage(UINT nFromPage);
+  void SetToPage(UINT nToPage);
   UINT GetOffsetPage() const { return m_nOffsetPage; }
 
  private:
@@ -247,7 +256,7 @@ struct CPrintPreviewState {
   CPrintPreviewState();
   UINT nIDMainPane = 0xE900;  // AFX_IDW_PANE_FIRST
   HMENU hMenu = nullptr;
-  DWORD dwStates = 0;
+  DWORD dwStates = 0;  // visible control bars, one bit per id from AFX_IDW_CONTROLBAR_FIRST
   CView* pViewActiveOld = nullptr;
   BOOL (*lpfnCloseProc)(CFrameWnd* pFrameWnd) = nullptr;
   HACCEL hAccelTable = nullptr;

@@ -8,6 +8,10 @@
 #include "ui/frame.h"
 #include "ui/print.h"
 
+#ifndef AFX_IDD_PREVIEW_TOOLBAR
+#define AFX_IDD_PREVIEW_TOOLBAR 30721
+#endif
+
 class CDC;
 class CBrush;
 class CPreviewView;
@@ -102,6 +106,33 @@ class CScrollView : public CView {
   BOOL m_bCenter = FALSE;
   BOOL m_bInsideUpdate = FALSE;
   CPoint m_ptOrigin;  // device scroll position
+  DECLARE_MESSAGE_MAP()
+};
+
+#ifndef MM_SCALETOFIT
+#define MM_SCALETOFIT (-1)
+#endif
+
+// A view made from a dialog template (a child dialog without a caption).
+class CFormView : public CScrollView {
+  DECLARE_DYNAMIC(CFormView)
+ protected:
+  explicit CFormView(LPCTSTR lpszTemplateName);
+  explicit CFormView(UINT nIDTemplate);
+
+ public:
+  BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+              UINT nID, CCreateContext* pContext = nullptr) override;
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* pDC) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+
+  LPCTSTR m_lpszTemplateName;
+  CCreateContext* m_pCreateContext = nullptr;
+
+ protected:
   DECLARE_MESSAGE_MAP()
 };
 
