@@ -24,6 +24,7 @@ void RegisterClasses() {
     RegisterListBoxClass();
     RegisterComboBoxClass();
     RegisterScrollBarClass();
+    RegisterTabClass();
     RegisterDialogClass();
     RegisterMenuClass();
     NonClientPainters painters;

@@ -21,6 +21,7 @@ void RegisterEditClass();
 void RegisterListBoxClass();
 void RegisterComboBoxClass();
 void RegisterScrollBarClass();
+void RegisterTabClass();
 void RegisterDialogClass();
 void RegisterMenuClass();
 
