@@ -25,3 +25,6 @@ pkg_check_modules(KO_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # X11 tests press keys and buttons through XTest.
 pkg_check_modules(KO_XTEST REQUIRED IMPORTED_TARGET xtst)
+
+# Tests read printed PDF files back with poppler.
+pkg_check_modules(KO_POPPLER REQUIRED IMPORTED_TARGET poppler-glib)

@@ -441,7 +441,7 @@ BOOL TlsFree(DWORD index) {
 
 // ---- CWinThread ----
 
-IMPLEMENT_DYNAMIC(CWinThread, CObject)
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 CWinThread::CWinThread() : CWinThread(nullptr, nullptr) {}
 

@@ -29,6 +29,7 @@
 #include "base/handle.h"
 #include "base/object.h"
 #include "base/wintypes.h"
+#include "ui/cmdtarget.h"
 
 #define STILL_ACTIVE 259
 #define CREATE_SUSPENDED 0x00000004u
@@ -131,7 +132,7 @@ int ThreadNice(int classNice, int priority);
 
 }  // namespace ko
 
-class CWinThread : public CObject {
+class CWinThread : public CCmdTarget {
   DECLARE_DYNAMIC(CWinThread)
  public:
   CWinThread();

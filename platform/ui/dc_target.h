@@ -21,4 +21,11 @@ struct DrawTarget {
 HDC CreateTargetDC(const DrawTarget& target);
 void DeleteTargetDC(HDC hdc);
 
+// Printer DCs (implemented with printing, ui/print.cpp): CreateDC of the
+// printer (nullptr for any other device), the printer's own device caps
+// (false for other DCs) and the end of a printer DC.
+HDC CreatePrinterTargetDC(const char* driver, const char* device, const char* output, const void* devmode);
+bool PrinterDeviceCaps(HDC hdc, int index, int* value);
+void ReleasePrinterDC(HDC hdc);
+
 }  // namespace ko

@@ -251,6 +251,7 @@ HDC CreateCompatibleDC(HDC hdc) {
 }
 
 HDC CreateDC(LPCTSTR driver, LPCTSTR device, LPCTSTR output, const void* devmode) {
+  if (HDC printer = ko::CreatePrinterTargetDC(driver, device, output, devmode)) return printer;
   if (!driver || strcasecmp(driver, "DISPLAY") != 0) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
@@ -268,6 +269,7 @@ HDC CreateIC(LPCTSTR driver, LPCTSTR device, LPCTSTR output, const void* devmode
 BOOL DeleteDC(HDC hdc) {
   Dc* dc = GetDc(hdc);
   if (!dc) return FALSE;
+  ko::ReleasePrinterDC(hdc);
   Unregister(dc);
   delete dc;
   return TRUE;
@@ -357,6 +359,7 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
 int GetDeviceCaps(HDC hdc, int index) {
   Dc* dc = GetDc(hdc);
   if (!dc) return 0;
+  if (int caps; ko::PrinterDeviceCaps(hdc, index, &caps)) return caps;
   int w, h;
   if (dc->kind == DcKind::Target && dc->target) {
     w = cairo_image_surface_get_width(dc->target);

@@ -37,6 +37,16 @@ class CDC : public CObject {
   void ReleaseOutputDC() { m_hDC = nullptr; }
   BOOL IsPrinting() const { return m_bPrinting; }
 
+  // Print jobs on a printer DC (implemented with printing, ui/print.cpp).
+  int StartDoc(struct DOCINFO* lpDocInfo);
+  int StartDoc(LPCTSTR lpszDocName);
+  int StartPage();
+  int EndPage();
+  int EndDoc();
+  int AbortDoc();
+  int SetAbortProc(BOOL (*lpfn)(HDC, int));
+  int Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData);
+
   virtual int SaveDC() { return ::SaveDC(m_hDC); }
   virtual BOOL RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
   int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }

@@ -21,4 +21,12 @@
 #include "ui/resource_formats.h"
 #endif
 #include "ui/tooltip.h"
+#include "ui/controls.h"
+#if __has_include("ui/gdi.h")
+#include "ui/print.h"
+#include "ui/frame.h"
+#include "ui/doc.h"
+#include "ui/view.h"
+#include "ui/app.h"
+#endif
 #include "backend/backend.h"

@@ -75,6 +75,9 @@ bool UnhookWindowCreate() {
 
 }  // namespace
 
+void AfxHookWindowCreate(CWnd* pWnd) { HookWindowCreate(pWnd); }
+BOOL AfxUnhookWindowCreate() { return UnhookWindowCreate() ? TRUE : FALSE; }
+
 // ---------------------------------------------------------------------------
 // Window procedure
 
@@ -895,11 +898,6 @@ const CWnd CWnd::wndTop(HWND_TOP);
 const CWnd CWnd::wndBottom(HWND_BOTTOM);
 const CWnd CWnd::wndTopMost(HWND_TOPMOST);
 const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
-
-CWnd* AfxGetMainWnd() {
-  CWinThread* thread = AfxGetThread();
-  return thread ? thread->GetMainWnd() : nullptr;
-}
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
   return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy, nFlags);

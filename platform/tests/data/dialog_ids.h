@@ -1,0 +1,55 @@
+// Ids of the dialog, control and menu test resources.
+#pragma once
+
+#define IDD_FORM 3000
+#define IDD_KEYS 3001
+#define IDD_CONTROLS 3002
+#define IDD_PAGE1 3010
+#define IDD_PAGE2 3011
+#define IDD_PAGE3 3012
+#define IDD_CHILD 3020
+#define IDR_POPUPS 3100
+
+#define IDC_FORM_NAME 3200
+#define IDC_FORM_QTY 3201
+#define IDC_FORM_MARKET 3202
+#define IDC_FORM_ALERT 3203
+#define IDC_FORM_BUY 3204
+#define IDC_FORM_SELL 3205
+#define IDC_FORM_PRICE 3206
+#define IDC_FORM_NAME_LABEL 3207
+
+#define IDC_KEYS_FIRST 3300
+#define IDC_KEYS_SECOND 3301
+#define IDC_KEYS_R1 3302
+#define IDC_KEYS_R2 3303
+#define IDC_KEYS_R3 3304
+#define IDC_KEYS_PUSH 3305
+#define IDC_KEYS_HIDDEN 3306
+#define IDC_KEYS_DISABLED 3307
+
+#define IDC_CTL_LIST 3400
+#define IDC_CTL_TREE 3401
+#define IDC_CTL_REPORT 3402
+#define IDC_CTL_TAB 3403
+#define IDC_CTL_SPIN_EDIT 3404
+#define IDC_CTL_SPIN 3405
+#define IDC_CTL_DATE 3406
+#define IDC_CTL_PROGRESS 3407
+#define IDC_CTL_SLIDER 3408
+#define IDC_CTL_SCROLL 3409
+#define IDC_CTL_GROUP 3410
+#define IDC_CTL_CHECK 3411
+#define IDC_CTL_EDIT 3412
+#define IDC_CTL_COMBO 3413
+#define IDC_CTL_NOTE 3414
+
+#define IDC_PAGE_EDIT 3500
+#define IDC_PAGE_CHECK 3501
+
+#define ID_POP_OPEN 3600
+#define ID_POP_SAVE 3601
+#define ID_POP_GRAYED 3602
+#define ID_POP_SUB_A 3603
+#define ID_POP_SUB_B 3604
+#define ID_POP_EXIT 3605

@@ -1,0 +1,94 @@
+// Shared by the dialog and control tests: the test resource module, a
+// parent window, and lookups of windows the controls open.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "afx.h"
+#include "data/dialog_ids.h"
+#include "testkit/testkit.h"
+
+namespace dlgtest {
+
+// Loads libkoTestRes.so as the resource handle for each test.
+class ResourceFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!lib_) lib_ = LoadLibrary(KO_BUILD_DIR "/libkoTestRes.so");
+  }
+  void SetUp() override {
+    ASSERT_NE(lib_, nullptr);
+    AfxSetResourceHandle(lib_);
+    InitCommonControls();
+  }
+  void TearDown() override { AfxSetResourceHandle(nullptr); }
+  static inline HINSTANCE lib_ = nullptr;
+};
+
+// A plain visible top-level window to put controls in.
+inline HWND MakeParent(int width = 400, int height = 300) {
+  static const char* cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                               reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  HWND h = ::CreateWindowEx(0, cls, "parent", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN, 50, 50, width,
+                            height, nullptr, nullptr, nullptr, nullptr);
+  ::SetForegroundWindow(h);
+  kotest::pump();
+  return h;
+}
+
+// Visible top-level windows of a class on this thread (a dropped combo list, a popup menu).
+inline HWND FindVisible(const char* className) {
+  struct Find {
+    const char* cls;
+    HWND found;
+  } f{className, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND h, LPARAM p) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(p);
+        char cls[64] = {};
+        ::GetClassName(h, cls, sizeof(cls));
+        if (::IsWindowVisible(h) && strcasecmp(cls, f->cls) == 0) {
+          f->found = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
+
+inline std::string Text(HWND h) {
+  CString s;
+  CWnd::FromHandle(h)->GetWindowText(s);
+  return s.str();
+}
+
+// The middle of a child window in its own client coordinates.
+inline POINT Center(HWND h) {
+  RECT r;
+  ::GetClientRect(h, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+inline void ClickCenter(HWND h) {
+  POINT p = Center(h);
+  kotest::click(h, p.x, p.y);
+}
+
+// WM_COMMAND notifications a parent received from its children, in order.
+struct Notes {
+  std::vector<std::pair<int, int>> items;  // (control id, code)
+  void Add(WPARAM w) { items.emplace_back(LOWORD(w), HIWORD(w)); }
+  std::vector<int> Codes(int id) const {
+    std::vector<int> out;
+    for (auto& p : items)
+      if (p.first == id) out.push_back(p.second);
+    return out;
+  }
+};
+
+}  // namespace dlgtest

@@ -1,0 +1,276 @@
+// Dialogs: templates, modal and modeless CDialog, data exchange and
+// validation, dialog keys, navigation and colours.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "afx.h"
+#include "dialog_support.h"
+#include "testkit/testkit.h"
+
+using namespace kotest;
+using dlgtest::ClickCenter;
+using dlgtest::FindVisible;
+using dlgtest::Text;
+
+namespace {
+
+class FormDlg : public CDialog {
+ public:
+  explicit FormDlg(CWnd* parent = nullptr) : CDialog(IDD_FORM, parent) {}
+  CString m_name;
+  int m_qty = 1;
+  int m_market = 0;
+  double m_price = 0;
+  int m_alert = 0;
+  int m_side = 0;
+  int initCalls = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, IDC_FORM_NAME, m_name);
+    DDV_MaxChars(pDX, m_name, 6);
+    DDX_Text(pDX, IDC_FORM_QTY, m_qty);
+    DDV_MinMaxInt(pDX, m_qty, 1, 999);
+    DDX_CBIndex(pDX, IDC_FORM_MARKET, m_market);
+    DDX_Text(pDX, IDC_FORM_PRICE, m_price);
+    DDX_Check(pDX, IDC_FORM_ALERT, m_alert);
+    DDX_Radio(pDX, IDC_FORM_BUY, m_side);
+  }
+  BOOL OnInitDialog() override {
+    ++initCalls;
+    return CDialog::OnInitDialog();
+  }
+};
+
+class DialogTest : public dlgtest::ResourceFixture {};
+
+// Picks an item of a drop-down list combo box with the mouse.
+void PickComboItem(HWND combo, int index) {
+  ClickCenter(combo);
+  HWND list = FindVisible("ComboLBox");
+  ASSERT_NE(list, nullptr) << "the list did not drop";
+  RECT item;
+  ::SendMessage(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+  click(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+}
+
+TEST_F(DialogTest, ModalFormTakesTypedTextComboChoiceAndButtonsThroughInput) {
+  FormDlg dlg;
+  dlg.m_qty = 5;
+  dlg.m_price = 12.5;
+  bool ran = false;
+  ScriptDialog(IDD_FORM, [&](HWND h) {
+    ran = true;
+    EXPECT_TRUE(::IsWindowVisible(h));
+    // Initial data went in through DDX and DLGINIT filled the combo.
+    EXPECT_EQ(Text(::GetDlgItem(h, IDC_FORM_QTY)), "5");
+    EXPECT_EQ(Text(::GetDlgItem(h, IDC_FORM_PRICE)), "12.5");
+    EXPECT_EQ(::SendDlgItemMessage(h, IDC_FORM_MARKET, CB_GETCOUNT, 0, 0), 3);
+    // The first tab stop has the focus.
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(h, IDC_FORM_NAME));
+    type_text("2330");
+    key(VK_TAB);  // the dialog selects the quantity's text
+    type_text("12");
+    PickComboItem(::GetDlgItem(h, IDC_FORM_MARKET), 2);
+    ClickCenter(::GetDlgItem(h, IDC_FORM_ALERT));
+    key('S', kAlt);  // the mnemonic of the sell radio button
+    key(VK_RETURN);  // the default button
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(dlg.initCalls, 1);
+  EXPECT_EQ(dlg.m_name, "2330");
+  EXPECT_EQ(dlg.m_qty, 12);
+  EXPECT_EQ(dlg.m_market, 2);
+  EXPECT_DOUBLE_EQ(dlg.m_price, 12.5);
+  EXPECT_EQ(dlg.m_alert, 1);
+  EXPECT_EQ(dlg.m_side, 1);
+  EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(DialogTest, FailedValidationKeepsTheDialogOpenOnTheFailingControl) {
+  FormDlg dlg;
+  int tries = 0;
+  ScriptMessageBox(AFX_IDP_PARSE_INT_RANGE, IDOK);
+  ScriptMessageBox(AFX_IDP_PARSE_INT, IDOK);
+  ScriptDialog(IDD_FORM, [&](HWND h) {
+    HWND qty = ::GetDlgItem(h, IDC_FORM_QTY);
+    ::SetDlgItemText(h, IDC_FORM_NAME, "ok");
+    ::SetWindowText(qty, "1000");
+    key(VK_RETURN);
+    ++tries;
+    // Still open, the quantity focused with its text selected.
+    EXPECT_TRUE(::IsWindowVisible(h));
+    EXPECT_EQ(::GetFocus(), qty);
+    DWORD a = 0, b = 0;
+    ::SendMessage(qty, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 0u);
+    EXPECT_EQ(b, 4u);
+    type_text("x");  // replaces the selection: not a number
+    key(VK_RETURN);
+    ++tries;
+    EXPECT_TRUE(::IsWindowVisible(h));
+    EXPECT_EQ(Text(qty), "x");
+    key(VK_BACK);
+    type_text("7");
+    ClickCenter(::GetDlgItem(h, IDOK));
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(tries, 2);
+  EXPECT_EQ(PendingScripts(), 0u);
+  EXPECT_EQ(dlg.m_qty, 7);
+}
+
+TEST_F(DialogTest, MaxCharsCountsBig5BytesAndLimitsTheEdit) {
+  FormDlg dlg;
+  ScriptMessageBox(AFX_IDP_PARSE_STRING_SIZE, IDOK);
+  ScriptDialog(IDD_FORM, [&](HWND h) {
+    HWND name = ::GetDlgItem(h, IDC_FORM_NAME);
+    // DDV_MaxChars set the edit's limit when the data went in.
+    EXPECT_EQ(::SendMessage(name, EM_GETLIMITTEXT, 0, 0), 6);
+    ::SetWindowText(name, "台積電積");  // 8 Big5 bytes
+    key(VK_RETURN);
+    EXPECT_TRUE(::IsWindowVisible(h));
+    ::SetWindowText(name, "台積電");
+    key(VK_RETURN);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_name, "台積電");
+}
+
+TEST_F(DialogTest, EscapeAndCloseBoxCancelWithoutExchange) {
+  for (int how = 0; how < 2; ++how) {
+    FormDlg dlg;
+    dlg.m_name = "keep";
+    ScriptDialog(IDD_FORM, [&](HWND h) {
+      type_text("zz");
+      if (how == 0) key(VK_ESCAPE);
+      else ::SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL) << how;
+    EXPECT_EQ(dlg.m_name, "keep") << how;
+  }
+}
+
+int g_ticks = 0;
+HWND g_tickDialog = nullptr;
+void TickThreeTimesThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
+  if (++g_ticks == 3) {
+    ::KillTimer(nullptr, id);
+    ::PostMessage(g_tickDialog, WM_COMMAND, IDCANCEL, 0);
+  }
+}
+
+TEST_F(DialogTest, OwnerIsDisabledWhileModalAndTimersAndPostsRun) {
+  HWND owner = dlgtest::MakeParent();
+  FormDlg dlg(CWnd::FromHandle(owner));
+  g_ticks = 0;
+  uint64_t start = virtual_clock()->TickMs();
+  ScriptDialog(IDD_FORM, [&](HWND h) {
+    EXPECT_FALSE(::IsWindowEnabled(owner));
+    EXPECT_EQ(::GetWindow(h, GW_OWNER), owner);
+    g_tickDialog = h;
+    // The script returns; the modal loop runs the timer until it cancels.
+    ::SetTimer(nullptr, 0, 100, &TickThreeTimesThenCancel);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(g_ticks, 3);
+  EXPECT_EQ(virtual_clock()->TickMs() - start, 300u);
+  EXPECT_TRUE(::IsWindowEnabled(owner));
+}
+
+TEST_F(DialogTest, EndDialogInOnInitDialogSkipsTheLoop) {
+  class Quick : public CDialog {
+   public:
+    Quick() : CDialog(IDD_FORM) {}
+    BOOL OnInitDialog() override {
+      CDialog::OnInitDialog();
+      EndDialog(42);
+      return TRUE;
+    }
+  } dlg;
+  EXPECT_EQ(dlg.DoModal(), 42);
+  EXPECT_EQ(PendingScripts(), 0u);
+}
+
+TEST_F(DialogTest, UnscriptedModalDialogFailsTheTestAndCancels) {
+  FormDlg dlg;
+  INT_PTR r = 0;
+  EXPECT_NONFATAL_FAILURE(r = dlg.DoModal(), "modal user interface without a script: dialog 3000");
+  EXPECT_EQ(r, IDCANCEL);
+}
+
+TEST_F(DialogTest, TemplateLayoutUsesTheTemplateFontsDialogUnits) {
+  FormDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_FORM));
+  HWND h = dlg.m_hWnd;
+  // The font's base units come from its metrics, and MapDialogRect uses them.
+  LONG units = ko::DialogBaseUnits(h);
+  HFONT font = reinterpret_cast<HFONT>(::SendMessage(h, WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  char face[64] = {};
+  HDC dc = ::GetDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  ::GetTextFace(dc, sizeof(face), face);
+  TEXTMETRIC tm{};
+  ::GetTextMetrics(dc, &tm);
+  SIZE ext{};
+  ::GetTextExtentPoint32(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &ext);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(nullptr, dc);
+  EXPECT_STREQ(face, "新細明體");
+  EXPECT_EQ(HIWORD(units), tm.tmHeight);
+  EXPECT_EQ(LOWORD(units), (ext.cx / 26 + 1) / 2);
+  // The quantity edit sits at (50, 25) 40 x 12 dialog units.
+  RECT r;
+  ::GetWindowRect(::GetDlgItem(h, IDC_FORM_QTY), &r);
+  ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+  RECT du{50, 25, 90, 37};
+  dlg.MapDialogRect(&du);
+  EXPECT_EQ(r.left, du.left);
+  EXPECT_EQ(r.top, du.top);
+  EXPECT_EQ(r.right - r.left, MulDiv(40, LOWORD(units), 4));
+  EXPECT_EQ(r.bottom - r.top, MulDiv(12, HIWORD(units), 8));
+  // The client area is the template's size.
+  RECT client;
+  ::GetClientRect(h, &client);
+  EXPECT_EQ(client.right, MulDiv(220, LOWORD(units), 4));
+  EXPECT_EQ(client.bottom, MulDiv(122, HIWORD(units), 8));
+  // Every control got the dialog's font.
+  for (int id : {IDC_FORM_NAME, IDC_FORM_MARKET, IDC_FORM_ALERT, IDOK})
+    EXPECT_EQ(::SendDlgItemMessage(h, id, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font)) << id;
+  dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, SnapshotShowsReadableControls) {
+  FormDlg dlg;
+  dlg.m_name = "台積電";
+  dlg.m_qty = 3;
+  dlg.m_market = 1;
+  dlg.m_alert = 1;
+  ASSERT_TRUE(dlg.Create(IDD_FORM));
+  dlg.ShowWindow(SW_SHOW);
+  pump();
+  std::string path = (std::filesystem::temp_directory_path() / "ko-dialog-form.png").string();
+  ASSERT_TRUE(snapshot(dlg.m_hWnd, path));
+  // The check mark, the default button's outline and text were painted.
+  HWND check = ::GetDlgItem(dlg.m_hWnd, IDC_FORM_ALERT);
+  RECT cr;
+  ::GetClientRect(check, &cr);
+  int dark = 0;
+  for (int y = 0; y < cr.bottom; ++y)
+    for (int x = 0; x < 13; ++x)
+      if (GetRValue(pixel(check, x, y)) < 80) ++dark;
+  EXPECT_GT(dark, 6);
+  HWND edit = ::GetDlgItem(dlg.m_hWnd, IDC_FORM_PRICE);
+  EXPECT_EQ(pixel(edit, 1, 1) & 0xFFFFFF, ::GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
+  // The focused edit shows its selected text highlighted.
+  HWND name = ::GetDlgItem(dlg.m_hWnd, IDC_FORM_NAME);
+  EXPECT_EQ(::GetFocus(), name);
+  EXPECT_EQ(pixel(name, 3, 3) & 0xFFFFFF, ::GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF);
+  dlg.DestroyWindow();
+}
+
+}  // namespace

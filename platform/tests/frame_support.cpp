@@ -1,0 +1,35 @@
+// The logging test classes of frame_support.h.
+#include "frame_support.h"
+
+namespace frametest {
+
+BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
+ON_COMMAND(ID_TEST_CMD3, &CTestApp::OnCmd3)
+ON_COMMAND(ID_TEST_ACCEL, &CTestApp::OnAccel)
+ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNCREATE(CTestDoc, CDocument)
+BEGIN_MESSAGE_MAP(CTestDoc, CDocument)
+ON_COMMAND(ID_TEST_CMD2, &CTestDoc::OnCmd2)
+ON_COMMAND(ID_TEST_CMD1, &CTestDoc::OnCmd1)
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNCREATE(CTestView, CView)
+BEGIN_MESSAGE_MAP(CTestView, CView)
+ON_COMMAND(ID_TEST_CMD1, &CTestView::OnCmd1)
+ON_UPDATE_COMMAND_UI(ID_TEST_CMD3, &CTestView::OnUpdateCmd3)
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNCREATE(CTestChild, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(CTestChild, CMDIChildWnd)
+ON_COMMAND(ID_TEST_CMD2, &CTestChild::OnCmd2)
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNCREATE(CTestMain, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CTestMain, CMDIFrameWnd)
+ON_COMMAND(ID_TEST_CMD1, &CTestMain::OnCmd1)
+ON_COMMAND(ID_TEST_CMD2, &CTestMain::OnCmd2)
+END_MESSAGE_MAP()
+
+}  // namespace frametest

@@ -1,0 +1,9 @@
+// The toolkit: command bars, status bar, docking panes, pop-up
+// notifications, the report control, buttons, resizable dialogs and the
+// profile helpers, under the names the system uses. Plain drawing: no
+// themes or animations.
+#pragma once
+
+#include "toolkit/xt_registry.h"
+#include "toolkit/xtp_paint.h"
+#include "toolkit/xtp_commandbars.h"
