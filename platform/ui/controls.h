@@ -11,6 +11,8 @@
 #include "ui/ctl_combo.h"
 #include "ui/ctl_scroll.h"
 #include "ui/ctl_tab.h"
+#include "ui/ctl_tree.h"
+#include "ui/ctl_header.h"
 #include "ui/dialog.h"
 #include "ui/ddx.h"
 #include "ui/menu.h"

@@ -25,6 +25,8 @@ void RegisterClasses() {
     RegisterComboBoxClass();
     RegisterScrollBarClass();
     RegisterTabClass();
+    RegisterTreeClass();
+    RegisterHeaderClass();
     RegisterDialogClass();
     RegisterMenuClass();
     NonClientPainters painters;
