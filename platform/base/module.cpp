@@ -30,6 +30,15 @@ std::mutex g_moduleMutex;
 std::vector<KoModule*> g_modules;
 KoModule* g_self = nullptr;
 std::atomic<HINSTANCE> g_resourceHandle{nullptr};
+// Resource tables of linked-in libraries, searched after the resource handle
+// and the program, in the order they were added.
+std::mutex g_chainMutex;
+std::vector<KoModule*> g_chainModules;
+
+std::vector<KoModule*> chain_modules() {
+  std::lock_guard<std::mutex> lock(g_chainMutex);
+  return g_chainModules;
+}
 thread_local std::string t_moduleError;
 
 std::string program_path() {
@@ -249,6 +258,9 @@ BOOL FreeResource(HGLOBAL) { return FALSE; }
 HINSTANCE AfxFindResourceHandle(LPCTSTR name, LPCTSTR type) {
   HINSTANCE res = g_resourceHandle.load();
   if (res && find_entry(as_module(res), name, type)) return res;
+  if (find_entry(self_module(), name, type)) return AfxGetInstanceHandle();
+  for (KoModule* m : chain_modules())
+    if (find_entry(m, name, type)) return reinterpret_cast<HINSTANCE>(m);
   return AfxGetInstanceHandle();
 }
 
@@ -268,7 +280,10 @@ int LoadString(HINSTANCE module, UINT nID, LPTSTR buffer, int size) {
 bool KoLoadResourceString(UINT nID, std::string& out) {
   HINSTANCE res = g_resourceHandle.load();
   if (res && module_string(as_module(res), nID, out)) return true;
-  return module_string(self_module(), nID, out);
+  if (module_string(self_module(), nID, out)) return true;
+  for (KoModule* m : chain_modules())
+    if (module_string(m, nID, out)) return true;
+  return false;
 }
 
 namespace ko {
@@ -285,6 +300,15 @@ HMODULE ModuleFromTable(const KoResourceTableData* table, const std::string& pat
   m.path = path;
   m.table = table;
   return reinterpret_cast<HMODULE>(&m);
+}
+
+void AddResourceChainModule(HMODULE module) {
+  if (!module) return;
+  auto* m = reinterpret_cast<KoModule*>(module);
+  std::lock_guard<std::mutex> lock(g_chainMutex);
+  for (KoModule* have : g_chainModules)
+    if (have == m) return;
+  g_chainModules.push_back(m);
 }
 
 bool FindResourceBytes(LPCTSTR name, LPCTSTR type, const unsigned char** data, size_t* size) {

@@ -1,6 +1,6 @@
 // Modules over dlopen, and resources read from a module's resource table.
 // The resource chain: the resource handle (the resource library) first,
-// then the program's own module.
+// then the program's own module, then library tables added to the chain.
 #pragma once
 
 #include <string>
@@ -49,6 +49,11 @@ namespace ko {
 // GetModuleFileName accept it. `path` is the file the handle reports. The
 // same table always gives the same handle; it lives as long as the process.
 HMODULE ModuleFromTable(const KoResourceTableData* table, const std::string& path);
+// Adds a module (such as one from ModuleFromTable) to the end of the
+// resource chain: AfxFindResourceHandle, FindResourceBytes and
+// KoLoadResourceString search it after the resource handle and the program.
+// Adding a module twice keeps its first place.
+void AddResourceChainModule(HMODULE module);
 // Raw bytes of a resource along the chain; false when absent.
 bool FindResourceBytes(LPCTSTR name, LPCTSTR type, const unsigned char** data, size_t* size);
 // Encodes one 16-string block of a string table (used by the resource compiler and tests).

@@ -1,0 +1,12 @@
+// Resource ids of the in-house libraries' own resource table (houselibs.rc).
+// Read by the resource compiler too: directives only.
+#pragma once
+
+// ---- koCommon ----
+#define IDS_HL_MSG_CAPTION 55500       // caption of the standard message boxes
+#define IDS_HL_ERR_UNKNOWN 55501       // text of an error code without a text
+#define IDS_HL_ERR_FILE 55502          // "%s" file exception: path and reason
+
+// ---- koUI ----
+#define IDS_HL_SPIN_RANGE 55520        // DDV_MinMaxSpinBox: "%s" to "%s"
+#define IDS_HL_SPIN_NUMBER 55521       // not a number
