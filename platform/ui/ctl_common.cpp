@@ -27,6 +27,11 @@ void RegisterClasses() {
     RegisterTabClass();
     RegisterTreeClass();
     RegisterHeaderClass();
+    RegisterListViewClass();
+    RegisterUpDownClass();
+    RegisterProgressClass();
+    RegisterTrackBarClass();
+    RegisterDateTimeClasses();
     RegisterDialogClass();
     RegisterMenuClass();
     NonClientPainters painters;

@@ -184,11 +184,12 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONUP: {
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      int tracking = s->tracking, pressed = s->pressed;
+      s->tracking = s->pressed = -1;
       if (::GetCapture() == hwnd) ::ReleaseCapture();
-      if (s->tracking >= 0) {
-        int item = s->tracking;
+      if (tracking >= 0) {
+        int item = tracking;
         int w = std::max(0, s->trackWidth + pt.x - s->trackStart);
-        s->tracking = -1;
         HDITEM hdi{};
         hdi.mask = HDI_WIDTH;
         hdi.cxy = w;
@@ -196,9 +197,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (s->items[size_t(item)].width != w) SetWidth(hwnd, s, item, w, true);
         return 0;
       }
-      if (s->pressed >= 0) {
-        int item = s->pressed;
-        s->pressed = -1;
+      if (pressed >= 0) {
+        int item = pressed;
         ::InvalidateRect(hwnd, nullptr, TRUE);
         UINT flags = 0;
         if (Hit(hwnd, s, pt, &flags) == item && flags == HHT_ONHEADER) NotifyHeader(hwnd, HDN_ITEMCLICK, item, nullptr);

@@ -25,6 +25,11 @@ void RegisterScrollBarClass();
 void RegisterTabClass();
 void RegisterTreeClass();
 void RegisterHeaderClass();
+void RegisterListViewClass();
+void RegisterUpDownClass();
+void RegisterProgressClass();
+void RegisterTrackBarClass();
+void RegisterDateTimeClasses();
 void RegisterDialogClass();
 void RegisterMenuClass();
 
