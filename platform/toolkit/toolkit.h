@@ -7,3 +7,4 @@
 #include "toolkit/xt_registry.h"
 #include "toolkit/xtp_paint.h"
 #include "toolkit/xtp_commandbars.h"
+#include "toolkit/xtp_controls_edit.h"
