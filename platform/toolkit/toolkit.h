@@ -4,6 +4,8 @@
 // themes or animations.
 #pragma once
 
+#include "toolkit/xt_controls.h"
 #include "toolkit/xt_registry.h"
 #include "toolkit/xtp_paint.h"
 #include "toolkit/xtp_commandbars.h"
+#include "toolkit/xtp_controls_edit.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/xtp_commandbars.h"
+#include "toolkit/xtp_controls_edit.h"
 #include "toolkit/xtp_track.h"
 #include "ui/modal.h"
 #include "ui/resource_formats.h"
@@ -448,7 +449,16 @@ BOOL CXTPCommandBar::SetButtons(const UINT* pButtons, int nCount) {
       group = TRUE;
       continue;
     }
-    CXTPControl* c = m_pControls->Add(xtpControlButton, int(pButtons[i]));
+    // The site may supply the control or change its type and style.
+    XTP_COMMANDBARS_CREATECONTROL request;
+    request.nID = pButtons[i];
+    request.bToolBar = TRUE;
+    request.nIndex = m_pControls->GetCount();
+    CString s;
+    if (s.LoadString(pButtons[i])) AfxExtractSubString(request.strCaption, s, 1);
+    if (request.strCaption.IsEmpty()) request.strCaption = s;
+    CXTPControl* made = ko::xtp::CreateControlFor(this, request);
+    CXTPControl* c = made ? m_pControls->Add(made, int(pButtons[i])) : nullptr;
     if (c && group) c->SetBeginGroup(TRUE);
     group = FALSE;
   }
@@ -505,7 +515,8 @@ CSize CXTPCommandBar::LayoutControls(CDC* pDC, int nLength, BOOL bHorz, BOOL bCo
         int rest = pos;
         for (int j = i; j < n; ++j)
           if (shown[size_t(j)])
-            rest += (bHorz ? sizes[size_t(j)].cx : sizes[size_t(j)].cy) + (GetControl(j)->GetBeginGroup() ? kSeparator : 0);
+            rest += (bHorz ? sizes[size_t(j)].cx : sizes[size_t(j)].cy) +
+                    (j > i && GetControl(j)->GetBeginGroup() ? kSeparator : 0);
         if (rest > limit) overflow = true;
       }
       if (overflow) {
@@ -544,7 +555,7 @@ CSize CXTPCommandBar::LayoutControls(CDC* pDC, int nLength, BOOL bHorz, BOOL bCo
     for (int i = 0; i < n; ++i) {
       CXTPControl* c = GetControl(i);
       c->SetHideFlag(xtpHideWrap, wrapped[size_t(i)]);
-      c->m_rcControl = shown[size_t(i)] && !wrapped[size_t(i)] ? rects[size_t(i)] : CRect(0, 0, 0, 0);
+      c->SetRect(shown[size_t(i)] && !wrapped[size_t(i)] ? rects[size_t(i)] : CRect(0, 0, 0, 0));
       c->OnRecalcLayout();
     }
     m_szLayout = size;
@@ -664,6 +675,11 @@ void CXTPCommandBar::ClosePopups() {
   if (CXTPControlPopup* open = GetOpenPopup()) open->OnSetPopup(FALSE);
 }
 
+void CXTPCommandBar::OnTrackLost() {
+  if (ko::xtp::IsTracking(this)) ko::xtp::EndTracking(0);
+  else SetTrackingMode(FALSE);
+}
+
 BOOL CXTPCommandBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL) {
   m_bTracking = bMode ? TRUE : FALSE;
   if (!bMode) {
@@ -712,6 +728,9 @@ void CXTPCommandBar::OnMouseLeave() {
 
 void CXTPCommandBar::OnLButtonDown(UINT, CPoint point) {
   CXTPControl* hit = HitTest(point);
+  // A click elsewhere closes the open list of a combo.
+  if (CXTPControlPopup* open = GetOpenPopup(); open && open != hit && !ko::xtp::IsTracking(this))
+    open->OnSetPopup(FALSE);
   if (!hit) {
     CRect rc;
     GetClientRect(&rc);
@@ -1037,7 +1056,7 @@ CXTPMenuBar::~CXTPMenuBar() = default;
 namespace {
 
 void FillFromTemplate(CXTPControls* controls, CXTPCommandBars* bars, const std::vector<ko::MenuTemplateItem>& items,
-                      bool topLevel) {
+                      bool topLevel, CXTPCommandBar* owner) {
   bool group = false;
   for (const ko::MenuTemplateItem& item : items) {
     if (item.IsSeparator()) {
@@ -1056,10 +1075,17 @@ void FillFromTemplate(CXTPControls* controls, CXTPCommandBars* bars, const std::
       auto* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
       CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(bars);
       popup->SetCommandBar(bar);
-      FillFromTemplate(bar->GetControls(), bars, item.children, false);
+      FillFromTemplate(bar->GetControls(), bars, item.children, false, owner);
       c = controls->Add(popup, int(item.id), text);
     } else {
-      c = controls->Add(new CXTPControlButton, int(item.id), text);
+      // The site may supply the control of a command.
+      XTP_COMMANDBARS_CREATECONTROL request;
+      request.nID = item.id;
+      request.nIndex = controls->GetCount();
+      request.strCaption = text;
+      CXTPControl* made = owner ? ko::xtp::CreateControlFor(owner, request) : new CXTPControlButton;
+      if (!made) continue;
+      c = controls->Add(made, int(item.id), made->GetCaption().IsEmpty() ? LPCTSTR(text) : nullptr);
     }
     c->SetShortcutText(shortcut);
     if (item.state & MF_CHECKED) c->SetChecked(TRUE);
@@ -1073,11 +1099,27 @@ void FillFromTemplate(CXTPControls* controls, CXTPCommandBars* bars, const std::
 
 }  // namespace
 
+BOOL CXTPMenuBar::LoadMenu(CMenu* pMenu, BOOL bRemoveControls) {
+  if (!pMenu || !pMenu->m_hMenu) return FALSE;
+  if (bRemoveControls) m_pControls->RemoveAll();
+  // Top-level items: their pop-ups as drop-down bars, captions only.
+  CXTPPopupBar* all = CXTPPopupBar::CreatePopupBar(m_pCommandBars);
+  ko::xtp::FillFromMenu(all, m_pCommandBars, pMenu->m_hMenu);
+  for (int i = 0; i < all->GetControlCount(); ++i) {
+    CXTPControl* c = m_pControls->AddClone(all->GetControl(i), -1, FALSE);
+    c->SetStyle(xtpButtonCaption);
+  }
+  all->InternalRelease();
+  m_hMenuLoaded = pMenu->m_hMenu;
+  DelayLayout();
+  return TRUE;
+}
+
 BOOL CXTPMenuBar::LoadMenuBar(UINT nIDResource) {
   ko::MenuTemplate tmpl;
   if (!ko::LoadMenuTemplate(nullptr, MAKEINTRESOURCE(nIDResource), &tmpl)) return FALSE;
   m_pControls->RemoveAll();
-  FillFromTemplate(m_pControls, m_pCommandBars, tmpl.items, true);
+  FillFromTemplate(m_pControls, m_pCommandBars, tmpl.items, true, this);
   m_nIDResource = nIDResource;
   DelayLayout();
   return TRUE;
@@ -1124,8 +1166,12 @@ BOOL CXTPPopupBar::Popup(CXTPControlPopup* pControlPopup, BOOL bSelectFirst) {
 }
 
 BOOL CXTPPopupBar::Popup(int x, int y, LPCRECT rcExclude) {
-  // Command UI of the items first, through the site.
-  if (!m_bNoNotify) OnUpdateCmdUI();
+  // The site may fill the bar, then the command UI of the items.
+  if (!m_bNoNotify) {
+    if (CWnd* site = GetSite(); site && site->GetSafeHwnd())
+      site->SendMessage(WM_XTP_INITCOMMANDSPOPUP, 0, reinterpret_cast<LPARAM>(this));
+    OnUpdateCmdUI();
+  }
   if (!m_hWnd) {
     CWnd* owner = GetSite();
     HWND hOwner = owner ? owner->GetSafeHwnd() : nullptr;

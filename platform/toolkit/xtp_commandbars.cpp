@@ -5,6 +5,7 @@
 #include "toolkit/xt_registry.h"
 #include "toolkit/xtp_commandbars.h"
 #include "toolkit/xtp_track.h"
+#include "ui/menu.h"
 
 namespace {
 // Window ids of the four dock bars (inside the control bar range, so the
@@ -266,6 +267,10 @@ CXTPMenuBar* CXTPCommandBars::SetMenu(LPCTSTR strName, UINT nID) {
     m_pMenuBar->SetTitle(strName);
   }
   if (nID && !m_pMenuBar->LoadMenuBar(nID)) return nullptr;
+  // The menu bar takes the place of the site's window menu.
+  if (m_pSite && m_pSite->GetSafeHwnd() && ::GetMenu(m_pSite->m_hWnd)) ko::xtp::RemoveWindowMenu(m_pSite->m_hWnd);
+  // The frame's own menu is this one: going back to it keeps the bar.
+  if (nID && m_pSite && m_pSite->IsFrameWnd()) m_pMenuBar->m_hMenuLoaded = static_cast<CFrameWnd*>(m_pSite)->GetMenuDefault();
   RecalcFrameLayout(TRUE);
   return m_pMenuBar;
 }
@@ -455,6 +460,69 @@ UINT CXTPCommandBars::TrackPopupMenu(CXTPPopupBar* pPopup, UINT nFlags, int x, i
   return ko::xtp::TrackPopup(pPopup, nFlags, x, y, rcExclude, owner, nullptr);
 }
 
+namespace ko::xtp {
+
+void RemoveWindowMenu(HWND hwnd) {
+  ::SetMenu(hwnd, nullptr);
+  // The client area grew: everything in it is drawn again, the frame first.
+  if (::IsWindowVisible(hwnd))
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void FillFromMenu(CXTPCommandBar* bar, CXTPCommandBars* bars, HMENU menu) {
+  CXTPControls* controls = bar->GetControls();
+  BOOL group = FALSE;
+  for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
+    char text[512] = {0};
+    MENUITEMINFO mii{};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+    mii.dwTypeData = text;
+    mii.cch = sizeof text - 1;
+    if (!::GetMenuItemInfo(menu, UINT(i), TRUE, &mii)) continue;
+    if (mii.fType & MFT_SEPARATOR) {
+      group = TRUE;
+      continue;
+    }
+    CString caption = text, shortcut;
+    int tab = caption.Find('\t');
+    if (tab >= 0) {
+      shortcut = caption.Mid(tab + 1);
+      caption = caption.Left(tab);
+    }
+    CXTPControl* c;
+    if (mii.hSubMenu) {
+      auto* popup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
+      CXTPPopupBar* sub = CXTPPopupBar::CreatePopupBar(bars);
+      FillFromMenu(sub, bars, mii.hSubMenu);
+      popup->SetCommandBar(sub);
+      c = controls->Add(popup, 0, caption);
+    } else {
+      c = controls->Add(xtpControlButton, int(mii.wID), caption);
+    }
+    if (!c) continue;
+    c->SetShortcutText(shortcut);
+    if (mii.fState & MFS_CHECKED) c->SetChecked(TRUE);
+    if (mii.fState & MFS_DISABLED) c->SetEnabled(FALSE);
+    if (mii.fState & MFS_DEFAULT) c->SetItemDefault(TRUE);
+    if (group) c->SetBeginGroup(TRUE);
+    group = FALSE;
+  }
+}
+
+}  // namespace ko::xtp
+
+UINT CXTPCommandBars::TrackPopupMenu(CMenu* pMenu, UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT rcExclude,
+                                     CWnd* pWndOwner, CXTPCommandBars* pCommandBars) {
+  if (!pMenu || !pMenu->m_hMenu) return 0;
+  CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(pCommandBars);
+  ko::xtp::FillFromMenu(popup, pCommandBars, pMenu->m_hMenu);
+  CWnd* owner = pWndOwner ? pWndOwner : pWnd;
+  UINT result = ko::xtp::TrackPopup(popup, nFlags, x, y, rcExclude, owner, pMenu->m_hMenu);
+  popup->InternalRelease();
+  return result;
+}
+
 void CXTPCommandBars::ClosePopups() const { ko::xtp::EndTracking(0); }
 
 BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg) {
@@ -522,12 +590,10 @@ BOOL CXTPFrameWnd::PreTranslateMessage(MSG* pMsg) {
   return CFrameWnd::PreTranslateMessage(pMsg);
 }
 
-BOOL CXTPFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
-
+// The bars' windows go with the frame's; the bars themselves go with the
+// frame object (CXTPCommandBarsSiteBase).
 void CXTPFrameWnd::OnDestroy() {
-  DestroyCommandBars();
+  if (m_pCommandBars) m_pCommandBars->ClosePopups();
   CFrameWnd::OnDestroy();
 }
 
@@ -545,6 +611,28 @@ BOOL CXTPMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CXTPMDIFrameWnd::OnDestroy() {
-  DestroyCommandBars();
+  if (m_pCommandBars) m_pCommandBars->ClosePopups();
+  if (m_wndClientHook.m_hWnd) m_wndClientHook.UnsubclassWindow();
   CMDIFrameWnd::OnDestroy();
+}
+
+BOOL CXTPMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu) {
+  if (!CMDIFrameWnd::CreateClient(lpCreateStruct, pWindowMenu)) return FALSE;
+  m_wndClientHook.m_pFrame = this;
+  m_wndClientHook.SubclassWindow(m_hWndMDIClient);
+  return TRUE;
+}
+
+LRESULT CXTPMDIClientHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+  if (message != WM_MDISETMENU || !m_pFrame) return r;
+  // The menu of the active document shows in the menu bar, not as the
+  // frame's window menu.
+  CXTPCommandBars* bars = m_pFrame->GetCommandBars();
+  CXTPMenuBar* menuBar = bars ? bars->GetMenuBar() : nullptr;
+  if (!menuBar) return r;
+  if (::GetMenu(m_pFrame->m_hWnd)) ko::xtp::RemoveWindowMenu(m_pFrame->m_hWnd);
+  if (HMENU menu = reinterpret_cast<HMENU>(wParam); menu && menu != menuBar->GetLoadedMenu())
+    menuBar->LoadMenu(CMenu::FromHandle(menu), TRUE);
+  return r;
 }

@@ -170,8 +170,11 @@ class CXTPControl : public CCmdTarget {
   CXTPControls* GetControls() const { return m_pControls; }
   int GetIndex() const;
   CRect GetRect() const { return m_rcControl; }
-  void SetRect(CRect rcControl) { m_rcControl = rcControl; }
+  // Places the control on its bar (controls with a window move it there).
+  virtual void SetRect(CRect rcControl) { m_rcControl = rcControl; }
   BOOL IsFocused() const;
+  // Gives the control the keyboard (its window takes the focus) or takes it
+  // back (the focus returns where it was, else to the site).
   void SetFocused(BOOL bFocused);
   CXTPImageManagerIcon* GetImage(int nWidth = 16) const;
   CXTPCommandBars* GetCommandBars() const;
@@ -186,10 +189,15 @@ class CXTPControl : public CCmdTarget {
   virtual void OnLButtonUp(CPoint point);
   virtual BOOL OnLButtonDown(CPoint point) { return FALSE; }
   virtual BOOL OnRButtonDown(CPoint point) { return FALSE; }
+  // Runs the control: CBN_XTP_EXECUTE to the site, then (unless a
+  // handler answered non-zero) WM_COMMAND with the id.
   virtual void OnExecute();
+  // WM_NOTIFY (NMXTPCONTROL) with a code to the site; the handler's result.
+  LRESULT NotifySite(UINT nCode);
   virtual BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) { return FALSE; }
+  // The control's window got or lost the keyboard focus.
   virtual void OnSetFocus(CWnd* pOldWnd) {}
-  virtual void OnKillFocus(CWnd* pNewWnd) {}
+  virtual void OnKillFocus() {}
   virtual BOOL IsFocusable() const { return FALSE; }
   virtual void OnCalcDynamicSize(DWORD dwMode) {}
   // The position within its bar changed.
@@ -201,6 +209,11 @@ class CXTPControl : public CCmdTarget {
   virtual void OnAdded() {}
 
  protected:
+  // The window that takes the focus for the control (edits and combos).
+  virtual HWND GetFocusHwnd() const { return nullptr; }
+  // Where the focus goes back to when the control lets it go.
+  HWND m_hwndFocusReturn = nullptr;
+
   friend class CXTPControls;
   friend class CXTPCommandBar;
   friend class CXTPToolBar;
@@ -449,6 +462,8 @@ class CXTPCommandBar : public CWnd {
   }
   // Closes the pop-up bars that hang from this bar.
   void ClosePopups();
+  // Tracking ends (a pop-up bar closes).
+  virtual void OnTrackLost();
   CXTPControlPopup* GetOpenPopup() const;
 
   // Command UI of the controls through the site's routing.
@@ -559,12 +574,17 @@ class CXTPMenuBar : public CXTPToolBar {
 
   // Loads the menu resource (its pop-ups with their items).
   BOOL LoadMenuBar(UINT nIDResource);
-  BOOL LoadMenu(UINT nIDResource) { return LoadMenuBar(nIDResource); }
+  // The top-level items of a menu (HMENU) as the bar's controls; with
+  // bRemoveControls the old ones go first.
+  BOOL LoadMenu(CMenu* pMenu, BOOL bRemoveControls = TRUE);
+  HMENU GetLoadedMenu() const { return m_hMenuLoaded; }
   UINT GetCurrentMenuResource() const { return m_nIDResource; }
   void RefreshMenu() { OnRecalcLayout(); }
 
  protected:
+  friend class CXTPCommandBars;
   UINT m_nIDResource = 0;
+  HMENU m_hMenuLoaded = nullptr;
 };
 
 // A bar shown as a pop-up window: a drop-down menu or a context menu.
@@ -586,6 +606,9 @@ class CXTPPopupBar : public CXTPCommandBar {
   void SetDefaultItem(UINT uItem, BOOL fByPos = FALSE);
   BOOL IsPopuped() const { return m_hWnd && IsWindowVisible(); }
   void SetPopupToolBar(BOOL bToolBarType) { m_bToolBarType = bToolBarType; }
+  // A width of the bar's own (0: its natural width).
+  void SetWidth(int nWidth) { m_nMRUWidth = nWidth; }
+  int GetWidth() const { return m_nMRUWidth; }
 
   BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
   BOOL ProcessSpecialKey(XTPSpecialKey key) override;
@@ -599,6 +622,7 @@ class CXTPPopupBar : public CXTPCommandBar {
   CRect m_rcExclude;
   BOOL m_bToolBarType = FALSE;
   BOOL m_bNoNotify = FALSE;
+  int m_nMRUWidth = 0;
   DECLARE_MESSAGE_MAP()
 };
 
@@ -787,12 +811,21 @@ class CXTPFrameWnd : public CFrameWnd, public CXTPCommandBarsSiteBase {
   CXTPFrameWnd();
   ~CXTPFrameWnd() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   afx_msg void OnDestroy();
 
  protected:
   CWnd* GetSiteWnd() override { return this; }
   DECLARE_MESSAGE_MAP()
+};
+
+class CXTPMDIFrameWnd;
+
+// Watches the MDI client of a frame with command bars: the menu a child
+// sets (WM_MDISETMENU) goes to the menu bar.
+class CXTPMDIClientHook : public CWnd {
+ public:
+  CXTPMDIFrameWnd* m_pFrame = nullptr;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class CXTPMDIFrameWnd : public CMDIFrameWnd, public CXTPCommandBarsSiteBase {
@@ -801,9 +834,11 @@ class CXTPMDIFrameWnd : public CMDIFrameWnd, public CXTPCommandBarsSiteBase {
   CXTPMDIFrameWnd();
   ~CXTPMDIFrameWnd() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu) override;
   afx_msg void OnDestroy();
 
  protected:
   CWnd* GetSiteWnd() override { return this; }
+  CXTPMDIClientHook m_wndClientHook;
   DECLARE_MESSAGE_MAP()
 };

@@ -2,7 +2,9 @@
 #include <algorithm>
 
 #include "toolkit/xtp_commandbars.h"
+#include "toolkit/xtp_controls_edit.h"
 #include "toolkit/xtp_track.h"
+#include "ui/menu.h"
 
 // ---- CXTPControl ----
 
@@ -107,8 +109,24 @@ int CXTPControl::GetIndex() const { return m_pControls ? m_pControls->IndexOf(th
 BOOL CXTPControl::IsFocused() const { return ko::xtp::FocusedControl() == this; }
 
 void CXTPControl::SetFocused(BOOL bFocused) {
-  if (bFocused) ko::xtp::SetFocusedControl(this);
-  else if (IsFocused()) ko::xtp::SetFocusedControl(nullptr);
+  HWND own = GetFocusHwnd();
+  if (bFocused) {
+    if (own && ::IsWindowEnabled(own)) {
+      if (::GetFocus() != own) ::SetFocus(own);  // its window tells OnSetFocus
+    } else if (!own) {
+      ko::xtp::SetFocusedControl(this);
+    }
+    return;
+  }
+  if (!IsFocused()) return;
+  ko::xtp::SetFocusedControl(nullptr);
+  if (own && ::GetFocus() == own) {
+    HWND back = m_hwndFocusReturn && ::IsWindow(m_hwndFocusReturn) && m_hwndFocusReturn != own ? m_hwndFocusReturn
+                                                                                              : nullptr;
+    if (!back && m_pParent)
+      if (CWnd* site = m_pParent->GetSite()) back = site->GetSafeHwnd();
+    ::SetFocus(back);
+  }
 }
 
 CXTPCommandBars* CXTPControl::GetCommandBars() const {
@@ -171,9 +189,29 @@ void CXTPControl::OnLButtonUp(CPoint point) {
 }
 
 void CXTPControl::OnExecute() {
-  if (!m_bEnabled || m_nId <= 0 || !m_pParent) return;
+  if (!m_bEnabled || !m_pParent) return;
+  if (NotifySite(CBN_XTP_EXECUTE)) return;
+  if (m_nId <= 0) return;
   CWnd* site = m_pParent->GetSite();
   if (site && site->GetSafeHwnd()) site->SendMessage(WM_COMMAND, MAKEWPARAM(m_nId, 0), 0);
+}
+
+LRESULT CXTPControl::NotifySite(UINT nCode) {
+  CWnd* site = m_pParent ? m_pParent->GetSite() : nullptr;
+  if (!site || !site->GetSafeHwnd()) return 0;
+  NMXTPCONTROL nm{};
+  nm.hdr.hwndFrom = m_pParent->GetSafeHwnd();
+  nm.hdr.idFrom = UINT_PTR(m_nId);
+  nm.hdr.code = nCode;
+  nm.pControl = this;
+  // The site routes WM_NOTIFY by the sender's window id: while it handles
+  // it, the bar carries the control's id.
+  HWND bar = m_pParent->GetSafeHwnd();
+  LONG_PTR barId = bar ? ::GetWindowLongPtr(bar, GWLP_ID) : 0;
+  if (bar) ::SetWindowLongPtr(bar, GWLP_ID, m_nId);
+  LRESULT r = site->SendMessage(WM_NOTIFY, WPARAM(m_nId), reinterpret_cast<LPARAM>(&nm));
+  if (bar && ::IsWindow(bar)) ::SetWindowLongPtr(bar, GWLP_ID, barId);
+  return r;
 }
 
 void CXTPControl::Copy(CXTPControl* p, BOOL) {
@@ -251,6 +289,12 @@ void CXTPControlPopup::SetCommandBar(CXTPCommandBar* pBar) {
   if (pBar && !pBar->GetCommandBars()) pBar->SetCommandBars(GetCommandBars());
 }
 
+void CXTPControlPopup::SetCommandBar(CMenu* pMenu) {
+  CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(GetCommandBars());
+  if (pMenu && pMenu->m_hMenu) ko::xtp::FillFromMenu(bar, GetCommandBars(), pMenu->m_hMenu);
+  SetCommandBar(bar);
+}
+
 BOOL CXTPControlPopup::OnSetPopup(BOOL bPopup) {
   if (bPopup == m_bPopup) return TRUE;
   if (bPopup) {
@@ -274,12 +318,20 @@ BOOL CXTPControlPopup::OnSetPopup(BOOL bPopup) {
 void CXTPControlPopup::OnClick(BOOL bKeyboard, CPoint) {
   if (!m_bEnabled || !m_pParent) return;
   if (m_bPopup) {
-    // A second click on an open menu closes it.
-    if (m_pParent->GetType() != xtpBarTypePopup) ko::xtp::EndTracking(0);
+    // A second click on an open menu (or combo list) of a bar closes it.
+    if (m_pParent->GetType() == xtpBarTypePopup) return;
+    if (ko::xtp::IsTracking(m_pParent)) ko::xtp::EndTracking(0);
+    else OnSetPopup(FALSE);
     return;
   }
   m_pParent->SetSelected(GetIndex(), bKeyboard);
   if (m_pParent->GetType() == xtpBarTypePopup) {
+    OnSetPopup(TRUE);
+    return;
+  }
+  // The list of a combo with an edit field drops while the field keeps the
+  // keyboard; typing goes on.
+  if (auto* combo = dynamic_cast<CXTPControlComboBox*>(this); combo && combo->GetDropDownListStyle()) {
     OnSetPopup(TRUE);
     return;
   }
@@ -404,24 +456,17 @@ void CXTPControls::SetParent(CXTPCommandBar* pParent) {
   for (CXTPControl* c : m_arrControls) c->m_pParent = pParent;
 }
 
-namespace {
+namespace ko::xtp {
 CXTPControl* NewControl(XTPControlType type) {
-  auto byName = [](const char* name) -> CXTPControl* {
-    CRuntimeClass* rc = CRuntimeClass::FromName(name);
-    CObject* obj = rc ? rc->CreateObject() : nullptr;
-    auto* c = dynamic_cast<CXTPControl*>(obj);
-    if (!c) delete obj;
-    return c;
-  };
   switch (type) {
     case xtpControlPopup:
     case xtpControlButtonPopup:
     case xtpControlSplitButtonPopup:
       return CXTPControlPopup::CreateControlPopup(type);
     case xtpControlComboBox:
-      return byName("CXTPControlComboBox");
+      return new CXTPControlComboBox;
     case xtpControlEdit:
-      return byName("CXTPControlEdit");
+      return new CXTPControlEdit;
     case xtpControlCustom:
       return new CXTPControlCustom;
     case xtpControlLabel:
@@ -433,11 +478,11 @@ CXTPControl* NewControl(XTPControlType type) {
       return new CXTPControlButton;
   }
 }
-}  // namespace
+}  // namespace ko::xtp
 
 CXTPControl* CXTPControls::Add(XTPControlType controlType, int nId, LPCTSTR strParameter, int nBefore,
                                BOOL bTemporary) {
-  CXTPControl* c = NewControl(controlType);
+  CXTPControl* c = ko::xtp::NewControl(controlType);
   if (!c) return nullptr;
   if (auto* popup = dynamic_cast<CXTPControlPopup*>(c); popup && !popup->GetCommandBar())
     popup->SetCommandBar(CXTPPopupBar::CreatePopupBar(m_pCommandBars));
@@ -521,7 +566,7 @@ CXTPControl* CXTPControls::SetControlType(CXTPControl* pControl, XTPControlType 
   int index = IndexOf(pControl);
   if (index < 0) return nullptr;
   if (pControl->GetType() == type) return pControl;
-  CXTPControl* replacement = NewControl(type);
+  CXTPControl* replacement = ko::xtp::NewControl(type);
   if (!replacement) return pControl;
   replacement->CXTPControl::Copy(pControl, FALSE);
   replacement->m_controlType = type;

@@ -6,6 +6,7 @@
 
 #include "base/module.h"
 #include "toolkit/xtp_commandbars.h"
+#include "toolkit/xtp_controls_edit.h"
 #include "ui/resource_formats.h"
 
 // ---- DC helpers ----
@@ -811,45 +812,83 @@ CSize CXTPPaintManager::DrawControlPopupParent(CDC* pDC, CXTPControl* pButton, B
   return size;
 }
 
-CSize CXTPPaintManager::DrawControlComboBox(CDC* pDC, CXTPControlComboBox* pComboBox, BOOL bDraw) {
-  auto* control = reinterpret_cast<CXTPControl*>(pComboBox);
+namespace {
+// Width of the caption left of an edit or combo box (0 when its style shows none).
+int LabelWidth(CDC* pDC, CXTPControl* control) {
+  XTPButtonStyle style = control->GetStyle();
+  bool shown = style == xtpButtonCaption || style == xtpButtonIconAndCaption || style == xtpButtonIconAndCaptionBelow;
+  CString caption = control->GetCaption();
+  if (!shown || caption.IsEmpty()) return 0;
+  caption.Remove('&');
+  return pDC->GetTextExtent(caption).cx + 6;
+}
+
+// The caption and the box of an edit or combo; the box's rectangle.
+CRect DrawFieldFrame(CXTPPaintManager* pm, CDC* pDC, CXTPControl* control, int label) {
+  CRect rc = control->GetRect();
+  if (label > 0) {
+    CRect lr(rc.left, rc.top, rc.left + label, rc.bottom);
+    CString caption = control->GetCaption();
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(control->GetEnabled() ? pm->GetXtremeColor(XPCOLOR_TOOLBAR_TEXT) : pm->GetXtremeColor(XPCOLOR_GRAYTEXT));
+    lr.left += 2;
+    pDC->DrawText(caption, &lr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  }
+  CRect box(rc.left + label, rc.top, rc.right, rc.bottom);
+  box.DeflateRect(1, 2);
+  pDC->FillSolidRect(&box, pm->GetControlEditBackColor(control));
+  COLORREF border = control->GetSelected() || control->IsFocused() ? pm->GetXtremeColor(XPCOLOR_HIGHLIGHT_BORDER)
+                                                                      : pm->GetXtremeColor(XPCOLOR_EDITCTRLBORDER);
+  pDC->Draw3dRect(&box, border, border);
+  return box;
+}
+
+CSize FieldSize(CDC* pDC, CXTPControl* control, CXTPPaintManager* pm) {
   CXTPCommandBar* bar = control->GetParent();
-  CXTPFontDC font(pDC, bar ? bar->GetFont() : GetRegularFont());
   TEXTMETRIC tm{};
   pDC->GetTextMetrics(&tm);
   int width = control->GetWidth() > 0 ? control->GetWidth() : 100;
-  CSize size(width, std::max<int>(tm.tmHeight + 8, bar ? bar->GetButtonSize().cy : 22));
+  (void)pm;
+  return CSize(width, std::max<int>(tm.tmHeight + 8, bar ? bar->GetButtonSize().cy : 22));
+}
+}  // namespace
+
+CSize CXTPPaintManager::DrawControlComboBox(CDC* pDC, CXTPControlComboBox* pComboBox, BOOL bDraw) {
+  CXTPCommandBar* bar = pComboBox->GetParent();
+  CXTPFontDC font(pDC, bar ? bar->GetFont() : GetRegularFont());
+  int label = LabelWidth(pDC, pComboBox);
+  pComboBox->SetLabelWidth(label);
+  CSize size = FieldSize(pDC, pComboBox, this);
   if (!bDraw) return size;
-  CRect rc = control->GetRect();
-  CRect box = rc;
-  box.DeflateRect(1, 2);
-  pDC->FillSolidRect(&box, GetControlEditBackColor(control));
-  COLORREF border = control->GetSelected() || control->IsFocused() ? GetXtremeColor(XPCOLOR_HIGHLIGHT_BORDER)
-                                                                      : GetXtremeColor(XPCOLOR_EDITCTRLBORDER);
-  pDC->Draw3dRect(&box, border, border);
-  CRect arrow(box.right - 13, box.top + 1, box.right - 1, box.bottom - 1);
-  pDC->FillSolidRect(&arrow, control->GetSelected() ? GetXtremeColor(XPCOLOR_HIGHLIGHT) : GetXtremeColor(XPCOLOR_TOOLBAR_FACE));
-  COLORREF textColor = control->GetEnabled() ? ::GetSysColor(COLOR_WINDOWTEXT) : GetXtremeColor(XPCOLOR_GRAYTEXT);
+  CRect box = DrawFieldFrame(this, pDC, pComboBox, label);
+  int thumb = pComboBox->GetThumbWidth();
+  CRect arrow(box.right - thumb - 1, box.top + 1, box.right - 1, box.bottom - 1);
+  BOOL hot = pComboBox->GetSelected() || pComboBox->GetDroppedState();
+  pDC->FillSolidRect(&arrow, hot ? GetXtremeColor(XPCOLOR_HIGHLIGHT) : GetXtremeColor(XPCOLOR_TOOLBAR_FACE));
+  COLORREF textColor = pComboBox->GetEnabled() ? ::GetSysColor(COLOR_WINDOWTEXT) : GetXtremeColor(XPCOLOR_GRAYTEXT);
   int cx = arrow.CenterPoint().x, cy = arrow.CenterPoint().y;
   CXTPDrawHelpers::Triangle(pDC, CPoint(cx - 2, cy - 1), CPoint(cx + 2, cy - 1), CPoint(cx, cy + 1), textColor);
+  if (!pComboBox->GetEditCtrl() || !pComboBox->GetEditCtrl()->GetSafeHwnd()) {
+    CRect text(box.left + 3, box.top + 1, arrow.left - 1, box.bottom - 1);
+    pComboBox->DrawEditText(pDC, text);
+  }
   return size;
 }
 
 CSize CXTPPaintManager::DrawControlEdit(CDC* pDC, CXTPControlEdit* pEdit, BOOL bDraw) {
-  auto* control = reinterpret_cast<CXTPControl*>(pEdit);
-  CXTPCommandBar* bar = control->GetParent();
+  CXTPCommandBar* bar = pEdit->GetParent();
   CXTPFontDC font(pDC, bar ? bar->GetFont() : GetRegularFont());
-  TEXTMETRIC tm{};
-  pDC->GetTextMetrics(&tm);
-  int width = control->GetWidth() > 0 ? control->GetWidth() : 100;
-  CSize size(width, std::max<int>(tm.tmHeight + 8, bar ? bar->GetButtonSize().cy : 22));
+  int label = LabelWidth(pDC, pEdit);
+  pEdit->SetLabelWidth(label);
+  CSize size = FieldSize(pDC, pEdit, this);
   if (!bDraw) return size;
-  CRect box = control->GetRect();
-  box.DeflateRect(1, 2);
-  pDC->FillSolidRect(&box, GetControlEditBackColor(control));
-  COLORREF border = control->GetSelected() || control->IsFocused() ? GetXtremeColor(XPCOLOR_HIGHLIGHT_BORDER)
-                                                                      : GetXtremeColor(XPCOLOR_EDITCTRLBORDER);
-  pDC->Draw3dRect(&box, border, border);
+  CRect box = DrawFieldFrame(this, pDC, pEdit, label);
+  if (!pEdit->GetEditCtrl() || !pEdit->GetEditCtrl()->GetSafeHwnd()) {
+    CRect text(box.left + 3, box.top + 1, box.right - 1, box.bottom - 1);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(pEdit->GetEnabled() ? ::GetSysColor(COLOR_WINDOWTEXT) : GetXtremeColor(XPCOLOR_GRAYTEXT));
+    pDC->DrawText(pEdit->GetEditText(), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
   return size;
 }
 

@@ -8,6 +8,14 @@
 
 namespace ko::xtp {
 
+// A new control of a type (the toolkit's class for it).
+CXTPControl* NewControl(XTPControlType type);
+
+// Takes the window menu off a frame whose menu bar replaces it.
+void RemoveWindowMenu(HWND hwnd);
+// The items of a pop-up menu as controls of a bar; sub-menus become pop-ups.
+void FillFromMenu(CXTPCommandBar* bar, CXTPCommandBars* bars, HMENU menu);
+
 // The control of a command bar that has the keyboard (an edit or combo).
 CXTPControl* FocusedControl();
 void SetFocusedControl(CXTPControl* control);
