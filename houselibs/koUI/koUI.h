@@ -1,0 +1,11 @@
+// koUI: the UI control library (controls, font references, split windows,
+// tab strips, dialog helpers). Include the whole of it here, or the one
+// header a caller needs.
+#pragma once
+
+#include "koUI/FlatScrollbar.h"
+#include "koUI/FontRef.h"
+#include "koUI/KOIconButton.h"
+#include "koUI/KOSpinBox.h"
+#include "koUI/KOToolTip.h"
+#include "koUI/TVModeUtil.h"
