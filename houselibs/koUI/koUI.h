@@ -9,3 +9,5 @@
 #include "koUI/KOSpinBox.h"
 #include "koUI/KOToolTip.h"
 #include "koUI/TVModeUtil.h"
+#include "koUI/Area.h"
+#include "koUI/KOSplitWnd.h"

@@ -10,6 +10,13 @@
 #include "afx.h"
 #include "testkit/testkit.h"
 
+// Readable values in test failures.
+inline void PrintTo(const CRect& r, std::ostream* os) {
+  *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
+}
+inline void PrintTo(const CPoint& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
+inline void PrintTo(const CSize& s, std::ostream* os) { *os << s.cx << "x" << s.cy; }
+
 namespace hltest {
 
 class UiFixture : public ::testing::Test {
