@@ -11,3 +11,5 @@
 #include "koUI/TVModeUtil.h"
 #include "koUI/Area.h"
 #include "koUI/KOSplitWnd.h"
+#include "koUI/KOTabCtrl.h"
+#include "koUI/MultiDocTabCtrl.h"
