@@ -13,3 +13,5 @@
 #include "koUI/KOSplitWnd.h"
 #include "koUI/KOTabCtrl.h"
 #include "koUI/MultiDocTabCtrl.h"
+#include "koUI/KOListCtrls.h"
+#include "koUI/KOMiscCtrls.h"
