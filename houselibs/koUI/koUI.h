@@ -15,3 +15,4 @@
 #include "koUI/MultiDocTabCtrl.h"
 #include "koUI/KOListCtrls.h"
 #include "koUI/KOMiscCtrls.h"
+#include "koUI/FolderListCtrl.h"

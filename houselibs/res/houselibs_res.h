@@ -10,3 +10,11 @@
 // ---- koUI ----
 #define IDS_HL_SPIN_RANGE 55520        // DDV_MinMaxSpinBox: "%s" to "%s"
 #define IDS_HL_SPIN_NUMBER 55521       // not a number
+#define IDS_HL_FLC_DELETE 55530       // folder list: delete "%s"?
+#define IDS_HL_FLC_NEWFOLDER 55531
+#define IDS_HL_FLC_CUT 55532
+#define IDS_HL_FLC_COPY 55533
+#define IDS_HL_FLC_PASTE 55534
+#define IDS_HL_FLC_DELETEITEM 55535
+#define IDS_HL_FLC_RENAME 55536
+#define IDS_HL_FLC_NEWFOLDERITEM 55537
