@@ -11,6 +11,7 @@
 #include "afx.h"
 #include "data/dialog_ids.h"
 #include "testkit/testkit.h"
+#include "ui/modal.h"
 
 namespace dlgtest {
 
@@ -140,6 +141,50 @@ inline void IgnoreNoise(kotest::MessageRecorder& rec) {
               WM_CTLCOLORDLG, WM_GETDLGCODE, WM_NCMOUSEMOVE, WM_NCMOUSELEAVE, WM_MOUSELEAVE, WM_GETTEXT,
               WM_GETTEXTLENGTH, WM_GETFONT, WM_NOTIFYFORMAT, WM_KICKIDLE, WM_IDLEUPDATECMDUI, WM_TIMER,
               WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE, WM_NCCALCSIZE});
+}
+
+
+// Runs `run` as the program does, with no modal script: `drive` runs once,
+// from a timer inside the first modal loop, to work the real windows (it
+// may put the test script back for the message boxes it causes).
+inline void Unscripted(const std::function<void()>& run, std::function<void()> drive) {
+  static std::function<void()>* pending = nullptr;
+  ko::ModalScript* saved = ko::GetModalScript();
+  pending = &drive;
+  ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (pending) {
+      auto* f = pending;
+      pending = nullptr;
+      (*f)();
+    }
+  });
+  ko::SetModalScript(nullptr);
+  run();
+  ko::SetModalScript(saved);
+  pending = nullptr;
+}
+
+// The visible dialog window ("#32770") that is not `except`.
+inline HWND FindDialog(HWND except = nullptr) {
+  struct Find {
+    HWND except;
+    HWND found;
+  } f{except, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND h, LPARAM p) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(p);
+        char cls[64] = {};
+        ::GetClassName(h, cls, sizeof(cls));
+        if (h != f->except && ::IsWindowVisible(h) && strcmp(cls, "#32770") == 0) {
+          f->found = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  return f.found;
 }
 
 }  // namespace dlgtest

@@ -23,3 +23,4 @@
 #include "ui/menu.h"
 #include "ui/msgbox.h"
 #include "ui/sheet.h"
+#include "ui/commdlg.h"
