@@ -1,5 +1,6 @@
 #include "KOLog/KOLog.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <array>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -21,6 +23,7 @@
 
 #include "base/clock.h"
 #include "base/paths.h"
+#include "base/profile.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +46,8 @@ struct Library {
   unsigned long long splitBytes = 0;
   bool clean = false;
   int cleanedDate = 0;
+  bool keyLoaded = false;
+  std::array<unsigned char, 32> key{};
   std::set<std::string> folders;
   std::map<std::string, std::shared_ptr<LogFile>> files;
 };
@@ -67,8 +72,21 @@ const char* TypeWord(int level) {
 
 // Cipher --------------------------------------------------------------------
 
-void LogKey(unsigned char key[32]) {
-  SHA256(reinterpret_cast<const unsigned char*>(KOLogDefaultKey), strlen(KOLogDefaultKey), key);
+// Reads the key setting; the caller holds the library's mutex.
+void LoadKey(Library& lib) {
+  char text[1024] = {};
+  GetPrivateProfileString(KOLogKeySection, KOLogKeyEntry, KOLogDefaultKey, text, sizeof text, KOLogKeyFile);
+  if (!*text) snprintf(text, sizeof text, "%s", KOLogDefaultKey);
+  SHA256(reinterpret_cast<const unsigned char*>(text), strlen(text), lib.key.data());
+  OPENSSL_cleanse(text, sizeof text);
+  lib.keyLoaded = true;
+}
+
+std::array<unsigned char, 32> LogKey() {
+  Library& lib = Lib();
+  std::lock_guard<std::mutex> lock(lib.mutex);
+  if (!lib.keyLoaded) LoadKey(lib);
+  return lib.key;
 }
 
 bool Ctr(const unsigned char* key, const unsigned char* iv, const std::string& in, std::string& out) {
@@ -85,12 +103,11 @@ bool Ctr(const unsigned char* key, const unsigned char* iv, const std::string& i
   return ok;
 }
 
-bool Encipher(const std::string& line, std::string& out) {
-  unsigned char key[32], iv[16];
-  LogKey(key);
+bool Encipher(const std::array<unsigned char, 32>& key, const std::string& line, std::string& out) {
+  unsigned char iv[16];
   if (RAND_bytes(iv, sizeof iv) != 1) return false;
   std::string ct;
-  if (!Ctr(key, iv, line, ct)) return false;
+  if (!Ctr(key.data(), iv, line, ct)) return false;
   std::string raw(reinterpret_cast<char*>(iv), sizeof iv);
   raw += ct;
   std::string b64(4 * ((raw.size() + 2) / 3) + 1, '\0');
@@ -101,7 +118,7 @@ bool Encipher(const std::string& line, std::string& out) {
   return true;
 }
 
-bool Decipher(const std::string& line, std::string& out) {
+bool Decipher(const std::array<unsigned char, 32>& key, const std::string& line, std::string& out) {
   if (line.size() < 2 || line[0] != '#') return false;
   std::string b64 = line.substr(1);
   if (b64.size() % 4 != 0) return false;
@@ -113,9 +130,7 @@ bool Decipher(const std::string& line, std::string& out) {
   if (!b64.empty() && b64.back() == '=') ++pad;
   if (b64.size() > 1 && b64[b64.size() - 2] == '=') ++pad;
   raw.resize(size_t(len) - pad);
-  unsigned char key[32];
-  LogKey(key);
-  return Ctr(key, reinterpret_cast<const unsigned char*>(raw.data()), raw.substr(16), out);
+  return Ctr(key.data(), reinterpret_cast<const unsigned char*>(raw.data()), raw.substr(16), out);
 }
 
 // Files ---------------------------------------------------------------------
@@ -223,6 +238,7 @@ BOOL KOLogInit(const char* folder, int parts, DWORD mask, int encrypt, int threa
     lib.period = period >= 0 ? period : KOLogDefaultPeriodDays;
     lib.splitBytes = splitSize * KOLogSplitUnit;
     lib.clean = clean != FALSE;
+    LoadKey(lib);
     if (folder && *folder) lib.folders.insert(ko::HostPath(folder));
     if (lib.clean) {
       SYSTEMTIME st;
@@ -252,11 +268,12 @@ bool KOLogReadLines(const char* path, std::vector<CString>& lines) {
   lines.clear();
   std::ifstream f(ko::HostPath(path ? path : ""), std::ios::binary);
   if (!f) return false;
+  const std::array<unsigned char, 32> key = LogKey();
   std::string line;
   while (std::getline(f, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string plain;
-    lines.emplace_back(Decipher(line, plain) ? plain : line);
+    lines.emplace_back(Decipher(key, line, plain) ? plain : line);
   }
   return true;
 }
@@ -317,6 +334,7 @@ void CKOLog::Write(const char* text) {
 
     std::shared_ptr<LogFile> file;
     bool encrypt, threadIds;
+    std::array<unsigned char, 32> key{};
     unsigned long long splitBytes;
     int parts;
     {
@@ -328,6 +346,10 @@ void CKOLog::Write(const char* text) {
         CleanAll(lib);
       }
       encrypt = lib.encrypt && secure;
+      if (encrypt) {
+        if (!lib.keyLoaded) LoadKey(lib);
+        key = lib.key;
+      }
       threadIds = lib.threadIds;
       splitBytes = lib.splitBytes;
       parts = lib.parts;
@@ -341,7 +363,7 @@ void CKOLog::Write(const char* text) {
     line += OneLine(text);
     if (encrypt) {
       std::string sealed;
-      if (!Encipher(line, sealed)) return;
+      if (!Encipher(key, line, sealed)) return;
       line.swap(sealed);
     }
     line += '\n';

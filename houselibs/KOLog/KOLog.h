@@ -26,8 +26,12 @@
 // Enciphering. With the library's encipher flag exactly 1, channels whose
 // secure switch is on write every line enciphered: "#" followed by the
 // Base64 of a 16-byte random IV and the line under AES-256-CTR, the key
-// being the SHA-256 of the log key text (KOLogDefaultKey below).
-// KOLogReadLines reads such files back. Channels with the switch off (the
+// being the SHA-256 of the log key text. That text is a setting: the value
+// "LogEncryptKey" of section [App] in "ko.ini" of the program folder (the
+// file of the other log settings), read by KOLogInit and, before it, by
+// the first enciphered write or read; KOLogDefaultKey when the value is
+// missing or empty. The key never appears in a log.
+// KOLogReadLines reads such files back with the key in use. Channels with the switch off (the
 // main "KO" log) stay plain so that the log viewer can read them.
 //
 // Levels pass the level mask when (level & mask) != 0.
@@ -53,6 +57,9 @@ constexpr int KOLogDefaultParts = 15;              // split parts kept per file
 constexpr int KOLogDefaultPeriodDays = 7;
 constexpr ULONGLONG KOLogSplitUnit = 1024;         // the split size counts KiB
 constexpr const char* KOLogDefaultKey = "3E1B7C52-9D4A-4F06-8C2E-71A5D0B94F3C";
+constexpr const char* KOLogKeyFile = "ko.ini";
+constexpr const char* KOLogKeySection = "App";
+constexpr const char* KOLogKeyEntry = "LogEncryptKey";
 
 // Starts the library for the logs under `folder` (also cleaned when `clean`).
 //   parts     the number of split parts kept per file and day (1..1000)

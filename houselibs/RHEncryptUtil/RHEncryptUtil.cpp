@@ -1,13 +1,16 @@
 #include "RHEncryptUtil/RHEncryptUtil.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "base/profile.h"
 #include "koUtil/Base64Util.h"
 
 namespace {
@@ -16,9 +19,13 @@ constexpr int kNonce = 12;
 constexpr int kTag = 16;
 
 std::string Key() {
+  char text[1024] = {};
+  GetPrivateProfileString(RHEncryptKeySection, RHEncryptKeyEntry, RHEncryptDefaultKey, text, sizeof text,
+                          RHEncryptKeyFile);
+  if (!*text) snprintf(text, sizeof text, "%s", RHEncryptDefaultKey);
   std::string key(32, '\0');
-  SHA256(reinterpret_cast<const unsigned char*>(RHEncryptDefaultKey), strlen(RHEncryptDefaultKey),
-         reinterpret_cast<unsigned char*>(key.data()));
+  SHA256(reinterpret_cast<const unsigned char*>(text), strlen(text), reinterpret_cast<unsigned char*>(key.data()));
+  OPENSSL_cleanse(text, sizeof text);
   return key;
 }
 

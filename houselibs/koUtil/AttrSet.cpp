@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -54,22 +55,21 @@ IAttrSet* CXmlAttrSet::Create(const MSXML2::IXMLDOMElementPtr& element, bool wri
 
 void CXmlAttrSet::Release() { delete this; }
 
-BOOL CXmlAttrSet::HasAttr(const char* name) {
-  try {
-    return name && m_element->getAttribute(name).has_value() ? TRUE : FALSE;
-  } catch (const _com_error&) {
-    return FALSE;
-  }
-}
+// Reads, look-ups and additions go straight to the pugixml tree behind the
+// element: a page holds hundreds of children, and a DOM reference per child
+// looked at costs far more than the look-up itself. The markup is the same.
+
+pugi::xml_node CXmlAttrSet::Node() const { return ko::XmlPugiNode(m_element.GetInterfacePtr()); }
+
+BOOL CXmlAttrSet::HasAttr(const char* name) { return name && Node().attribute(name) ? TRUE : FALSE; }
 
 BOOL CXmlAttrSet::SetAttr(const char* name, const char* value) {
   if (!m_writable || !name || !*name) return FALSE;
-  try {
-    m_element->setAttribute(name, value ? value : "");
-    return TRUE;
-  } catch (const _com_error&) {
-    return FALSE;
-  }
+  pugi::xml_node node = Node();
+  if (!node) return FALSE;
+  pugi::xml_attribute a = node.attribute(name);
+  if (!a) a = node.append_attribute(name);
+  return a.set_value(value ? value : "") ? TRUE : FALSE;
 }
 
 BOOL CXmlAttrSet::SetAttr(const char* name, int value) {
@@ -80,14 +80,10 @@ BOOL CXmlAttrSet::SetAttr(const char* name, int value) {
 
 BOOL CXmlAttrSet::GetAttr(const char* name, CString& value) {
   if (!name) return FALSE;
-  try {
-    std::optional<CString> v = m_element->getAttribute(name);
-    if (!v) return FALSE;
-    value = *v;
-    return TRUE;
-  } catch (const _com_error&) {
-    return FALSE;
-  }
+  pugi::xml_attribute a = Node().attribute(name);
+  if (!a) return FALSE;
+  value = a.value();
+  return TRUE;
 }
 
 BOOL CXmlAttrSet::GetAttr(const char* name, int& value) {
@@ -98,56 +94,43 @@ BOOL CXmlAttrSet::GetAttr(const char* name, int& value) {
   return TRUE;
 }
 
-MSXML2::IXMLDOMElementPtr CXmlAttrSet::FindChild(const char* element, const char* keyAttr,
-                                                 const char* keyValue) const {
-  if (!element) return nullptr;
-  for (MSXML2::IXMLDOMNodePtr c = m_element->GetfirstChild(); c; c = c->GetnextSibling()) {
-    if (c->GetnodeType() != MSXML2::NODE_ELEMENT || c->GetnodeName() != element) continue;
-    MSXML2::IXMLDOMElementPtr e = c;
-    if (!keyAttr) return e;
-    std::optional<CString> v = e->getAttribute(keyAttr);
-    if (v && *v == (keyValue ? keyValue : "")) return e;
+pugi::xml_node CXmlAttrSet::FindChild(const char* element, const char* keyAttr, const char* keyValue) const {
+  if (!element) return pugi::xml_node();
+  for (pugi::xml_node c = Node().first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element || strcmp(c.name(), element) != 0) continue;
+    if (!keyAttr) return c;
+    pugi::xml_attribute a = c.attribute(keyAttr);
+    if (a && strcmp(a.value(), keyValue ? keyValue : "") == 0) return c;
   }
-  return nullptr;
+  return pugi::xml_node();
+}
+
+IAttrSet* CXmlAttrSet::Wrap(pugi::xml_node child) const {
+  MSXML2::IXMLDOMElementPtr e = ko::XmlDomNode(m_element.GetInterfacePtr(), child);
+  return e ? new CXmlAttrSet(e, m_writable) : nullptr;
 }
 
 IAttrSet* CXmlAttrSet::GetKeyedChild(const char* element, const char* keyAttr, const char* keyValue) {
   if (!element || !*element || !keyAttr || !*keyAttr) return nullptr;
-  try {
-    MSXML2::IXMLDOMElementPtr child = FindChild(element, keyAttr, keyValue);
-    if (!child && m_writable) {
-      child = m_element->GetownerDocument()->createElement(element);
-      child->setAttribute(keyAttr, keyValue ? keyValue : "");
-      m_element->appendChild(child);
-    }
-    return child ? new CXmlAttrSet(child, m_writable) : nullptr;
-  } catch (const _com_error&) {
-    return nullptr;
+  pugi::xml_node child = FindChild(element, keyAttr, keyValue);
+  if (!child && m_writable && Node()) {
+    child = Node().append_child(element);
+    child.append_attribute(keyAttr).set_value(keyValue ? keyValue : "");
   }
+  return child ? Wrap(child) : nullptr;
 }
 
 IAttrSet* CXmlAttrSet::GetChild(const char* element) {
   if (!element || !*element) return nullptr;
-  try {
-    MSXML2::IXMLDOMElementPtr child = FindChild(element, nullptr, nullptr);
-    if (!child && m_writable) {
-      child = m_element->GetownerDocument()->createElement(element);
-      m_element->appendChild(child);
-    }
-    return child ? new CXmlAttrSet(child, m_writable) : nullptr;
-  } catch (const _com_error&) {
-    return nullptr;
-  }
+  pugi::xml_node child = FindChild(element, nullptr, nullptr);
+  if (!child && m_writable && Node()) child = Node().append_child(element);
+  return child ? Wrap(child) : nullptr;
 }
 
 IAttrSet* CXmlAttrSet::FindKeyedChild(const char* element, const char* keyAttr, const char* keyValue) {
   if (!element || !*element || !keyAttr || !*keyAttr) return nullptr;
-  try {
-    MSXML2::IXMLDOMElementPtr child = FindChild(element, keyAttr, keyValue);
-    return child ? new CXmlAttrSet(child, m_writable) : nullptr;
-  } catch (const _com_error&) {
-    return nullptr;
-  }
+  pugi::xml_node child = FindChild(element, keyAttr, keyValue);
+  return child ? Wrap(child) : nullptr;
 }
 
 IAttrSet* CXmlAttrSet::Clone() { return new CXmlAttrSet(m_element, m_writable); }

@@ -80,7 +80,9 @@ class CXmlAttrSet : public IAttrSet {
 
  private:
   CXmlAttrSet(MSXML2::IXMLDOMElementPtr element, bool writable) : m_element(std::move(element)), m_writable(writable) {}
-  MSXML2::IXMLDOMElementPtr FindChild(const char* element, const char* keyAttr, const char* keyValue) const;
+  pugi::xml_node Node() const;
+  pugi::xml_node FindChild(const char* element, const char* keyAttr, const char* keyValue) const;
+  IAttrSet* Wrap(pugi::xml_node child) const;
 
   MSXML2::IXMLDOMElementPtr m_element;
   bool m_writable;

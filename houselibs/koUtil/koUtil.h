@@ -9,6 +9,7 @@
 #include "koUtil/FileUtil.h"
 #include "koUtil/FrequencyUtility.h"
 #include "koUtil/JsonUtil.h"
+#include "koUtil/KocRegMgr.h"
 #include "koUtil/KocUtil.h"
 #include "koUtil/Split.h"
 #include "koUtil/StrUtil.h"

@@ -1,6 +1,8 @@
 #include "KOLog/KOLog.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -11,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/profile.h"
 #include "testkit/test_env.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +145,76 @@ TEST_F(KOLogTest, SecureChannelsAreEncipheredWhenTheFlagIsOne) {
   KOLogInit(m_dir.c_str(), 15, 255, 2, 0, 7, 200, FALSE);  // only exactly 1 enciphers
   ts(64).Write("clear now");
   EXPECT_NE(Raw("TS20261217.log").find("clear now"), std::string::npos);
+}
+
+namespace {
+
+// Deciphers one "#..." line with the key text given, as an outside reader
+// that knows the key would.
+std::string DecipherWith(const std::string& keyText, const std::string& line) {
+  unsigned char key[32];
+  SHA256(reinterpret_cast<const unsigned char*>(keyText.data()), keyText.size(), key);
+  std::string b64 = line.substr(1);
+  std::string raw(b64.size() / 4 * 3, '\0');
+  int len = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(raw.data()),
+                            reinterpret_cast<const unsigned char*>(b64.data()), int(b64.size()));
+  raw.resize(size_t(len) - (b64.ends_with("==") ? 2 : b64.ends_with("=") ? 1 : 0));
+  std::string out(raw.size(), '\0');
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  int n = 0;
+  EVP_DecryptInit_ex(ctx, EVP_aes_256_ctr(), nullptr, key, reinterpret_cast<const unsigned char*>(raw.data()));
+  EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                    reinterpret_cast<const unsigned char*>(raw.data()) + 16, int(raw.size() - 16));
+  EVP_CIPHER_CTX_free(ctx);
+  out.resize(size_t(n));
+  return out;
+}
+
+}  // namespace
+
+TEST_F(KOLogTest, TheLogKeyIsASettingOfKoIniWithTheBuiltInDefault) {
+  const std::string ini = (kotest::KoHome() / "ko.ini").string();
+  const std::string plainLine = "Ko 10:00:00.000 info REDEV Init OK";
+  struct {
+    const char* setting;  // null: no value
+    const char* keyText;
+  } cases[] = {
+      {nullptr, KOLogDefaultKey},
+      {"", KOLogDefaultKey},
+      {"site-key 台北 7F3A", "site-key 台北 7F3A"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting ? c.setting : "<none>");
+    WritePrivateProfileString("App", "LogEncryptKey", c.setting, ini.c_str());
+    KOLogInit(m_dir.c_str(), 15, 255, 1, 0, 7, 200, FALSE);
+    CKOLog ts;
+    std::string name = "TS" + std::to_string(++n);
+    ts.storage(m_dir.c_str(), name.c_str(), "Ko", FALSE, TRUE);
+    ts(64).Write("REDEV Init OK");
+    std::string raw = Raw(name + ".log");
+    ASSERT_EQ(raw[0], '#');
+    std::string line = raw.substr(0, raw.find('\n'));
+    EXPECT_EQ(DecipherWith(c.keyText, line), plainLine);
+    if (c.setting && *c.setting) {
+      EXPECT_NE(DecipherWith(KOLogDefaultKey, line), plainLine);
+    }
+    EXPECT_EQ(Lines(name + ".log").at(0), plainLine);
+  }
+  // A file made under another key does not read back as text.
+  WritePrivateProfileString("App", "LogEncryptKey", nullptr, ini.c_str());
+  KOLogInit(m_dir.c_str(), 15, 255, 1, 0, 7, 200, FALSE);
+  EXPECT_NE(Lines("TS3.log").at(0), plainLine);
+  EXPECT_EQ(Lines("TS1.log").at(0), plainLine);
+
+  for (const auto& entry : fs::recursive_directory_iterator(kotest::KoHome())) {
+    if (entry.is_regular_file() && entry.path().extension() == ".log") {
+      std::ifstream f(entry.path(), std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(f)), {});
+      EXPECT_EQ(text.find("site-key"), std::string::npos) << entry.path();
+      EXPECT_EQ(text.find(KOLogDefaultKey), std::string::npos) << entry.path();
+    }
+  }
 }
 
 TEST_F(KOLogTest, FilesSplitAtTheSizeKeepingTheNewestParts) {

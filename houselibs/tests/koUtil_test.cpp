@@ -14,6 +14,8 @@
 
 #include "base/cp950.h"
 #include "base/file.h"
+#include "base/module.h"
+#include "platform/tests/data/test_ids.h"
 #include "testkit/test_env.h"
 
 namespace fs = std::filesystem;
@@ -525,6 +527,34 @@ TEST(koUtilXml, ChildrenKeysWritabilityCloneAndAppend) {
   EXPECT_EQ(root->GetChild(""), nullptr);
 }
 
+TEST(koUtilXml, SetsFollowTheirElementWhenItIsPlacedAndGoDeadWhenItsDocumentReloads) {
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadStringA("<Page><Other Index=\"0\"/></Page>"));
+  MSXML2::IXMLDOMElementPtr loose = doc.GetDocument()->createElement("Pane");
+  std::unique_ptr<IAttrSet> pane(CXmlAttrSet::Create(loose, true));
+  EXPECT_TRUE(pane->SetAttr("Index", "0"));
+  std::unique_ptr<IAttrSet> modes(pane->GetKeyedChild("Modes", "Index", "4"));
+  ASSERT_TRUE(modes);
+  doc.GetRootNode()->appendChild(loose);  // placed: its content moves into the page
+  EXPECT_TRUE(pane->SetAttr("ModeNo", 1));
+  EXPECT_TRUE(modes->SetAttr("Init", 1));
+  std::unique_ptr<IAttrSet> root(CXmlAttrSet::Create(doc.GetRootNode(), false));
+  CString xml;
+  root->GetXml(xml);
+  EXPECT_EQ(xml, "<Page><Other Index=\"0\"/><Pane Index=\"0\" ModeNo=\"1\"><Modes Index=\"4\" Init=\"1\"/></Pane></Page>");
+  std::unique_ptr<IAttrSet> found(root->FindKeyedChild("Pane", "Index", "0"));
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->GetNode() == loose);
+
+  ASSERT_TRUE(doc.LoadStringA("<Page/>"));
+  CString value;
+  EXPECT_FALSE(pane->SetAttr("ModeNo", 2));
+  EXPECT_FALSE(pane->GetAttr("Index", value));
+  EXPECT_FALSE(pane->HasAttr("Index"));
+  EXPECT_EQ(pane->GetChild("Modes"), nullptr);
+  EXPECT_EQ(pane->GetKeyedChild("Modes", "Index", "5"), nullptr);
+}
+
 TEST(koUtilXml, HelperValuesRoundTripAndDefaultsApply) {
   CXmlDoc doc;
   ASSERT_TRUE(doc.LoadStringA("<Mode/>"));
@@ -679,4 +709,52 @@ TEST(koUtilXml, DocumentsHelpersAndTrees) {
   EXPECT_FALSE(doc.GetLastError().IsEmpty());
   EXPECT_FALSE(doc.LoadFile((dir / "missing.xml").string().c_str()));
   EXPECT_FALSE(doc.LoadRes(65000)) << "no such text resource";
+}
+
+TEST(koUtilXml, LoadResReadsATextResourceOfTheResourceLibraryAsATree) {
+  HMODULE lib = LoadLibrary(KO_BUILD_DIR "/libkoTestRes.so");
+  ASSERT_NE(lib, nullptr);
+  HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(lib);
+
+  // A Big5 resource (declared so) and a UTF-8 one.
+  CXmlDoc doc;
+  ASSERT_TRUE(doc.LoadRes(IDR_BIG5_LIST)) << doc.GetLastError().GetString();
+  CXmlTreeNode tree;
+  ASSERT_TRUE(CXmlHelperMgr::ConvertDOMNode2TreeNode(doc.GetRootNode(), tree, 1));
+  EXPECT_EQ(tree.GetNodeName(), "IndicatorList");
+  ASSERT_EQ(tree.GetChildNodeSize(), 2);
+  struct {
+    int group, item;
+    const char* id;
+    const char* name;
+  } items[] = {{0, 0, "101", "移動平均線"}, {0, 1, "102", "布林通道"}, {1, 0, "201", "相對強弱指標"},
+               {1, 1, "202", "成功量能"}};
+  for (const auto& it : items) {
+    CXmlTreeNode* item = tree.GetChildNode(it.group)->GetChildNode(it.item);
+    ASSERT_NE(item, nullptr) << it.id;
+    CString id, name;
+    EXPECT_TRUE(item->GetAttribute("ID", id));
+    EXPECT_TRUE(item->GetAttribute("Name", name));
+    EXPECT_EQ(id, it.id);
+    EXPECT_EQ(name, it.name);
+  }
+  CString group;
+  EXPECT_TRUE(tree.GetChildNode(1)->GetAttribute("Name", group));
+  EXPECT_EQ(group, "擺盪指標");
+  EXPECT_EQ(tree.GetChildNode(1)->GetChildNodeSize(), 2);
+
+  ASSERT_TRUE(doc.LoadRes(IDR_COLORS));
+  MSXML2::IXMLDOMNodePtr menuItem = doc.GetRootNode()->selectSingleNode("Menu/Item");
+  CString text;
+  EXPECT_TRUE(CXmlUtil::GetAttr(menuItem, "Text", text));
+  EXPECT_EQ(text, "開啟新頁");
+  EXPECT_TRUE(doc.GetLastError().IsEmpty());
+
+  // Another type under the same id is not a text resource.
+  EXPECT_FALSE(doc.LoadRes(IDR_HTML));
+  EXPECT_FALSE(doc.GetRootNode());
+
+  AfxSetResourceHandle(previous);
+  FreeLibrary(lib);
 }

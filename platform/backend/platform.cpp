@@ -118,6 +118,7 @@ bool InitPlatform() {
   wm::MyQueue();
   InstallThreadMessageLoop();
   RegisterToolTipClass();
+  EnableSessionAtoms();
   const char* headless = std::getenv("KO_HEADLESS");
   const char* display = std::getenv("DISPLAY");
   if (display && *display && !(headless && *headless && std::string(headless) != "0"))

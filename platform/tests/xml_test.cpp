@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 
@@ -217,3 +218,41 @@ TEST(XmlTest, EscapeReplacesAmpersandFirst) {
 }
 
 }  // namespace
+
+TEST(XmlTest, PugiNodeAccessSharesTheTreeWithTheDom) {
+  MSXML2::IXMLDOMDocument2Ptr doc, other;
+  doc.CreateInstance(MSXML2::CLSID_DOMDocument30);
+  other.CreateInstance(MSXML2::CLSID_DOMDocument30);
+  ASSERT_EQ(doc->loadXML("<Page><Pane Index=\"0\"/></Page>"), VARIANT_TRUE);
+  ASSERT_EQ(other->loadXML("<Other/>"), VARIANT_TRUE);
+  MSXML2::IXMLDOMElementPtr root = doc->GetdocumentElement();
+
+  pugi::xml_node page = ko::XmlPugiNode(root.GetInterfacePtr());
+  ASSERT_TRUE(page);
+  EXPECT_STREQ(page.name(), "Page");
+  page.append_attribute("Version").set_value("127");
+  pugi::xml_node pane = page.append_child("Pane");
+  pane.append_attribute("Index").set_value("1");
+
+  // What was added is ordinary DOM content, and DOM references of it are
+  // the references the DOM gives.
+  EXPECT_EQ(root->getAttribute("Version").value_or("<none>"), "127");
+  MSXML2::IXMLDOMNodePtr wrapped = ko::XmlDomNode(root.GetInterfacePtr(), pane);
+  ASSERT_TRUE(wrapped);
+  EXPECT_TRUE(wrapped == root->selectSingleNode("Pane[@Index='1']"));
+  EXPECT_EQ(root->Getxml(), "<Page Version=\"127\"><Pane Index=\"0\"/><Pane Index=\"1\"/></Page>");
+
+  // A node not yet placed belongs to its document too.
+  MSXML2::IXMLDOMElementPtr loose = doc->createElement("Loose");
+  pugi::xml_node looseNode = ko::XmlPugiNode(loose.GetInterfacePtr());
+  EXPECT_TRUE(ko::XmlDomNode(root.GetInterfacePtr(), looseNode) == loose);
+
+  // Attributes, nulls, other documents and reloaded documents give nothing.
+  EXPECT_FALSE(ko::XmlPugiNode(root->getAttributeNode("Version").GetInterfacePtr()));
+  EXPECT_FALSE(ko::XmlPugiNode(nullptr));
+  EXPECT_FALSE(ko::XmlDomNode(nullptr, pane));
+  EXPECT_FALSE(ko::XmlDomNode(root.GetInterfacePtr(), pugi::xml_node()));
+  EXPECT_FALSE(ko::XmlDomNode(other->GetdocumentElement().GetInterfacePtr(), pane));
+  ASSERT_EQ(doc->loadXML("<New/>"), VARIANT_TRUE);
+  EXPECT_FALSE(ko::XmlPugiNode(root.GetInterfacePtr()));
+}

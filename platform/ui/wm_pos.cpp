@@ -1,6 +1,7 @@
 // Window positions and states: SetWindowPos, ShowWindow, minimise/maximise,
 // placement, z-order; activation, focus, capture and enabling.
 #include <algorithm>
+#include <atomic>
 
 #include "base/clock.h"
 #include "ui/wm_internal.h"
@@ -12,7 +13,7 @@ void QueueSyntheticMouseMove();
 
 namespace {
 
-HWND g_foreground = nullptr;
+std::atomic<HWND> g_foreground{nullptr};
 
 bool RectEq(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -145,7 +146,8 @@ void ActivateWindow(HWND hwnd, int how, bool) {
 
 HWND ForegroundWindow() { return g_foreground; }
 void ClearForegroundIf(HWND hwnd) {
-  if (g_foreground == hwnd) g_foreground = nullptr;
+  HWND expected = hwnd;
+  g_foreground.compare_exchange_strong(expected, nullptr);
 }
 
 // Minimise, maximise or restore geometry. Returns the new window rectangle
@@ -234,8 +236,8 @@ bool MinMaximize(HWND hwnd, int cmd, RECT* out) {
           Window* w = Find(hwnd);
           if (!w) return false;
           toMax = w->ptMaxPos.x == 1 && cmd == SW_RESTORE;
-          w->style &= ~DWORD(WS_MINIMIZE);
           w->ptMaxPos = POINT{-1, -1};
+          if (!toMax) w->style &= ~DWORD(WS_MINIMIZE);
         }
         if (toMax) return MinMaximize(hwnd, SW_MAXIMIZE, out);
       }
@@ -484,6 +486,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     top = IsTopLevel(w);
     style = w->style;
   }
+  bool minimizing = cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE || cmd == SW_FORCEMINIMIZE || cmd == SW_SHOWMINIMIZED;
+  if (minimizing && !(style & WS_MINIMIZE) && InSubtree(hwnd, GetFocus())) SetFocus(nullptr);
   UINT swp = SWP_NOSIZE | SWP_NOMOVE;
   bool showFlag = cmd != SW_HIDE;
   RECT r{};
@@ -539,6 +543,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (top && (style & WS_EX_NOACTIVATE)) swp |= SWP_NOACTIVATE;
   SetWindowPos(hwnd, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, swp);
   if (!IsWindow(hwnd)) return wasVisible;
+  if ((cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE || cmd == SW_FORCEMINIMIZE) && top &&
+      ForegroundWindow() == hwnd) {
+    // Minimising gives the activation to the next window.
+    ActivateWindow(NextActivationCandidate(hwnd), WA_ACTIVE, true);
+  }
   if (cmd == SW_HIDE) {
     HWND focus = GetFocus();
     if (InSubtree(hwnd, focus)) {

@@ -35,6 +35,8 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH 
 BOOL AfxRegisterClass(WNDCLASS* lpWndClass);
 // The message being handled by the window procedure of this thread.
 const MSG* AfxGetCurrentMessage();
+// The main window of the calling thread's CWinThread (its active window when set), or NULL.
+CWnd* AfxGetMainWnd();
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
@@ -45,6 +47,11 @@ class CWnd : public CCmdTarget {
 
   HWND m_hWnd = nullptr;
   WNDPROC m_pfnSuper = nullptr;
+  // Insert-after places for SetWindowPos.
+  static const CWnd wndTop;
+  static const CWnd wndBottom;
+  static const CWnd wndTopMost;
+  static const CWnd wndNoTopMost;
   UINT m_nFlags = 0;
   int m_nModalResult = 0;
 

@@ -759,6 +759,19 @@ IXMLDOMNodePtr IXMLDOMNamedNodeMap::nextNode() {
 
 namespace ko {
 
+pugi::xml_node XmlPugiNode(const MSXML2::IXMLDOMNode* node) {
+  if (!node || !node->m_impl || node->m_impl->attr) return pugi::xml_node();
+  return node->m_impl->node;
+}
+
+MSXML2::IXMLDOMNodePtr XmlDomNode(const MSXML2::IXMLDOMNode* sameDocument, pugi::xml_node node) {
+  if (!sameDocument || !sameDocument->m_impl || !node) return nullptr;
+  const std::shared_ptr<MSXML2::DocumentData>& data = sameDocument->m_impl->data;
+  pugi::xml_node root = node.root();
+  if (root != data->doc && root != data->scratch) return nullptr;
+  return MSXML2::Wrap(data, node);
+}
+
 CString XmlEscape(const CString& text) {
   if (text.FindOneOf("&<>\"'") < 0) return text;
   CString out = text;

@@ -339,7 +339,21 @@ bool DomPtr<T>::operator==(const DomPtr<U>& o) const {
 
 }  // namespace MSXML2
 
+namespace pugi {
+class xml_node;
+}
+
 namespace ko {
+
+// The pugixml node behind a DOM node, for code of ours that walks or fills
+// large trees without making a DOM reference per node; an empty node for
+// null, attributes and nodes whose document was reloaded. Attributes and
+// children may be added and values changed through it; nodes must not be
+// removed or moved that way (their DOM references would not follow).
+pugi::xml_node XmlPugiNode(const MSXML2::IXMLDOMNode* node);
+// The DOM reference of `node`, which belongs to the same document as
+// `sameDocument` (placed or not yet placed); null otherwise.
+MSXML2::IXMLDOMNodePtr XmlDomNode(const MSXML2::IXMLDOMNode* sameDocument, pugi::xml_node node);
 
 // The XML escape of values written into documents by hand: a text without
 // any of & < > " ' comes back unchanged; otherwise "&" becomes "&amp;" first,

@@ -29,6 +29,7 @@
 #define IDC_POINTER 2006
 #define IDR_ANIGIF 1000
 #define IDR_COLORS 141
+#define IDR_BIG5_LIST 142
 #define IDR_HTML 2007
 #define IDR_WAVE 825
 

@@ -1,0 +1,75 @@
+// Simulated market: shared primitives. Every market value is a pure function
+// of (symbol, trading date, second, seed); these helpers give the hashing,
+// the calendar arithmetic and the Taipei wall time that all of it rests on.
+//
+// Market times are Asia/Taipei (UTC+8, no daylight saving) whatever the
+// process time zone; "now" is the platform clock ko::Clock().
+#pragma once
+
+#include <cstdint>
+#include <climits>
+#include <string>
+#include <string_view>
+
+namespace market {
+
+// A missing integer value; a missing double is kMissingDouble.
+constexpr int kMissing = INT_MIN;
+constexpr double kMissingDouble = -2147483648.0;
+// A price, bid or ask of 999999999 is a market price.
+constexpr int kMarketPrice = 999999999;
+
+// ---- Seed ----
+// The seed of every random walk. KO_SIM_SEED sets it (default 1).
+uint64_t Seed();
+void SetSeed(uint64_t seed);
+
+// ---- Hashing ----
+inline uint64_t Mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+inline uint64_t Hash(uint64_t a, uint64_t b = 0, uint64_t c = 0, uint64_t d = 0) {
+  return Mix(Mix(Mix(Mix(a) ^ b) ^ c) ^ d);
+}
+uint64_t HashText(std::string_view text);
+// Uniform in [0, 1).
+inline double Uniform(uint64_t h) { return double(h >> 11) * (1.0 / 9007199254740992.0); }
+// Close to a standard normal (mean 0, variance 1), bounded by +-3: the sum
+// of three uniforms, cheap and without tails that would breach limits.
+inline double Normal(uint64_t h) {
+  double a = double(h & 0x1FFFFF), b = double((h >> 21) & 0x1FFFFF), c = double((h >> 42) & 0x1FFFFF);
+  return ((a + b + c) * (1.0 / 2097152.0) - 1.5) * 2.0;
+}
+
+// ---- Calendar arithmetic (proleptic Gregorian) ----
+int DaysFromCivil(int y, int m, int d);  // days since 1970-01-01
+void CivilFromDays(int days, int& y, int& m, int& d);
+int DateToDays(int yyyymmdd);
+int DaysToDate(int days);
+int AddDays(int yyyymmdd, int n);
+int Weekday(int yyyymmdd);  // 0 Sunday .. 6 Saturday
+bool IsValidDate(int yyyymmdd);
+
+// ---- Taipei time ----
+constexpr int kTaipeiOffsetSec = 8 * 3600;
+struct LocalTime {
+  int date = 0;  // yyyymmdd
+  int sec = 0;   // second of the day, 0..86399
+  // Seconds since 1970-01-01 00:00 Taipei wall time.
+  int64_t Abs() const { return int64_t(DateToDays(date)) * 86400 + sec; }
+};
+LocalTime ToTaipei(int64_t wallMs);
+LocalTime FromAbs(int64_t absSec);
+int64_t TaipeiToWallMs(int date, int sec);
+// The platform clock in Taipei time.
+LocalTime NowTaipei();
+int64_t NowAbs();
+
+// hhmmss of a second of the day.
+inline int SecToHhmmss(int sec) { return sec / 3600 * 10000 + sec / 60 % 60 * 100 + sec % 60; }
+inline int HhmmToSec(int hhmm) { return hhmm / 100 * 3600 + hhmm % 100 * 60; }
+
+}  // namespace market

@@ -1,0 +1,147 @@
+#include "koUserActionLog/koUserActionLog.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A store kept in memory, as the program's SQLite store keeps rows.
+class MemoryStore : public IUserActionLogSQLiteSvc {
+ public:
+  bool InsertLogToSQLite(const CString& id, CMemFile& content, CString&) override {
+    if (rows.count(id.GetString())) return false;
+    rows[id.GetString()] = Read(content);
+    return true;
+  }
+  bool UpdateLogToSQLite(const CString& id, CMemFile& content, CString&) override {
+    if (!rows.count(id.GetString())) return false;
+    rows[id.GetString()] = Read(content);
+    return true;
+  }
+  bool LoadLogFromSQLite(const CString& id, CMemFile& content, CString&) override {
+    auto it = rows.find(id.GetString());
+    if (it == rows.end()) return false;
+    content.Write(it->second.data(), UINT(it->second.size()));
+    return true;
+  }
+  bool DeleteLogSQLiteFile() override {
+    rows.clear();
+    return true;
+  }
+  bool IsLogSQLiteFileExist() override { return !rows.empty(); }
+
+  std::map<std::string, std::string> rows;
+
+ private:
+  static std::string Read(CMemFile& f) {
+    std::string s(size_t(f.GetLength()), '\0');
+    f.SeekToBegin();
+    f.Read(s.data(), UINT(s.size()));
+    return s;
+  }
+};
+
+struct Post {
+  std::string body, info;
+  int infoMode, bodyMode;
+  bool compress;
+};
+
+class RecordingPoster : public IUserActionLogPostDataSvc {
+ public:
+  bool Init(const CString&, const CString&, const CString&) override { return true; }
+  int GetMaxSizeKB() override { return maxKB; }
+  CString GetModulus() override { return CString(); }
+  CString GetExponent() override { return CString(); }
+  CString GetExtraKey() override { return CString(); }
+  bool PostData(const CString& body, int infoMode, const CString& info, int bodyMode, bool compress,
+                const CString&) override {
+    posts.push_back({body.GetString(), info.GetString(), infoMode, bodyMode, compress});
+    return sent;
+  }
+  int maxKB = 0;
+  bool sent = true;
+  std::vector<Post> posts;
+};
+
+LogUserInfo Anna() {
+  LogUserInfo u;
+  u.UserID = "anna";
+  u.AppID = "KOP";
+  u.Version = "1.0";
+  u.Lang = "TW";
+  return u;
+}
+
+}  // namespace
+
+TEST(koUserActionLog, EntriesWaitInTheStoreUntilTheyArePostedAtTheEnd) {
+  auto store = std::make_shared<MemoryStore>();
+  auto poster = std::make_shared<RecordingPoster>();
+  IUserActionLogSvc& svc = GetAPIUserActionLogSvc();
+  svc.AddLog("20261217-100000", "/Page/syspage", {});  // not started: dropped
+  EXPECT_FALSE(svc.IsEnabled());
+
+  InitAPIUserActionLogSvc(Anna(), poster, store, true);
+  ASSERT_TRUE(svc.IsEnabled());
+  svc.AddLog("20261217-100001", "/Page/syspage/Quote", {{"income", "op"}, {"sunm", "2330.TW"}});
+  svc.AddLog("20261217-100002", "/News/open\tx", {});
+  const std::string expected =
+      "20261217-100001\t/Page/syspage/Quote\tincome=op&sunm=2330.TW\n"
+      "20261217-100002\t/News/open x\t\n";
+  EXPECT_EQ(store->rows["UserLog"], expected);
+  EXPECT_EQ(store->rows["UserInfo"], "uid=anna;app=KOP;ver=1.0;lang=TW");
+  EXPECT_TRUE(poster->posts.empty());
+
+  FiniAPIUserActionLogSvc();
+  ASSERT_EQ(poster->posts.size(), 1u);
+  EXPECT_EQ(poster->posts[0].body, expected);
+  EXPECT_EQ(poster->posts[0].info, "uid=anna;app=KOP;ver=1.0;lang=TW");
+  EXPECT_EQ(poster->posts[0].infoMode, 0);
+  EXPECT_EQ(poster->posts[0].bodyMode, 1);
+  EXPECT_TRUE(poster->posts[0].compress);
+  EXPECT_EQ(store->rows["UserLog"], "");
+  EXPECT_FALSE(svc.IsEnabled());
+}
+
+TEST(koUserActionLog, SavedLogGoesFirstAndAFailedPostKeepsEverything) {
+  auto store = std::make_shared<MemoryStore>();
+  auto poster = std::make_shared<RecordingPoster>();
+  poster->sent = false;
+  InitAPIUserActionLogSvc(Anna(), poster, store, true);
+  IUserActionLogSvc& svc = GetAPIUserActionLogSvc();
+  svc.AddLog("20261217-100003", "/Alert/run", {{"rules", "3"}});
+  svc.AddSavedLog("uid=anna", "20261216-090000\t/Page/custpage\t");
+  EXPECT_EQ(store->rows["UserLog"], "20261216-090000\t/Page/custpage\t\n20261217-100003\t/Alert/run\trules=3\n");
+  FiniAPIUserActionLogSvc();
+  ASSERT_EQ(poster->posts.size(), 1u);
+  EXPECT_EQ(store->rows["UserLog"], "20261216-090000\t/Page/custpage\t\n20261217-100003\t/Alert/run\trules=3\n");
+}
+
+TEST(koUserActionLog, PostsWhenThePendingTextReachesTheSizeLimit) {
+  auto store = std::make_shared<MemoryStore>();
+  auto poster = std::make_shared<RecordingPoster>();
+  poster->maxKB = 1;
+  InitAPIUserActionLogSvc(Anna(), poster, store, true);
+  IUserActionLogSvc& svc = GetAPIUserActionLogSvc();
+  const CString path(std::string(600, 'p').c_str());
+  svc.AddLog("t1", path, {});
+  EXPECT_TRUE(poster->posts.empty());
+  svc.AddLog("t2", path, {});
+  ASSERT_EQ(poster->posts.size(), 1u);
+  EXPECT_EQ(store->rows["UserLog"], "");
+  FiniAPIUserActionLogSvc();
+  EXPECT_EQ(poster->posts.size(), 1u);  // nothing left to post
+}
+
+TEST(koUserActionLog, OtherEditionsDoNotLog) {
+  auto store = std::make_shared<MemoryStore>();
+  InitAPIUserActionLogSvc(Anna(), std::make_shared<RecordingPoster>(), store, false);
+  EXPECT_FALSE(GetAPIUserActionLogSvc().IsEnabled());
+  GetAPIUserActionLogSvc().AddLog("t", "/Page", {});
+  EXPECT_TRUE(store->rows.empty());
+  FiniAPIUserActionLogSvc();
+}
