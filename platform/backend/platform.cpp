@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "backend/backend.h"
+#include "ui/ctl_commctrl.h"
 #include "ui/modal.h"
 #include "ui/monitors.h"
 #include "ui/tooltip.h"
@@ -118,6 +119,7 @@ bool InitPlatform() {
   wm::MyQueue();
   InstallThreadMessageLoop();
   RegisterToolTipClass();
+  InitCommonControls();  // the dialog and control classes
   EnableSessionAtoms();
   const char* headless = std::getenv("KO_HEADLESS");
   const char* display = std::getenv("DISPLAY");
