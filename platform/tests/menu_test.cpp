@@ -279,4 +279,41 @@ TEST_F(MenuTest, MenuBarOfATopLevelWindow) {
   menu.DestroyMenu();
 }
 
+
+TEST_F(MenuTest, AcceleratorsRespectTheMenuState) {
+  Host host;
+  CMenu menu;
+  menu.LoadMenu(IDR_POPUPS);
+  host.SetMenu(&menu);
+  ACCEL table[] = {{FCONTROL | FVIRTKEY, 'O', ID_POP_OPEN}, {FCONTROL | FVIRTKEY, 'G', ID_POP_GRAYED}};
+  HACCEL accel = ::CreateAcceleratorTable(table, 2);
+  auto press = [&](UINT vk) {
+    key_down(VK_CONTROL);
+    MSG m{host.m_hWnd, WM_KEYDOWN, vk, 0, 0, {0, 0}};
+    int r = ::TranslateAccelerator(host.m_hWnd, accel, &m);
+    key_up(VK_CONTROL);
+    return r;
+  };
+  MessageRecorder rec({host.m_hWnd});
+  dlgtest::IgnoreNoise(rec);
+  rec.ignore({WM_KEYDOWN, WM_KEYUP, WM_NCACTIVATE, WM_ACTIVATE});
+  EXPECT_EQ(press('O'), 1);
+  CMenu* file = menu.GetSubMenu(0);
+  EXPECT_SEQUENCE(rec, host.m_hWnd,
+                  {{WM_INITMENU, kWParam, reinterpret_cast<WPARAM>(menu.m_hMenu)},
+                   {WM_INITMENUPOPUP, kWParam | kLParam, reinterpret_cast<WPARAM>(file->m_hMenu), MAKELPARAM(0, FALSE)},
+                   {WM_COMMAND, kWParam, MAKEWPARAM(ID_POP_OPEN, 1)}});
+  // A greyed item's key is taken but sends nothing.
+  host.commands.items.clear();
+  EXPECT_EQ(press('G'), 1);
+  EXPECT_TRUE(host.commands.items.empty());
+  // Nor does a disabled window get commands.
+  host.EnableWindow(FALSE);
+  EXPECT_EQ(press('O'), 1);
+  EXPECT_TRUE(host.commands.items.empty());
+  host.EnableWindow(TRUE);
+  ::DestroyAcceleratorTable(accel);
+  host.SetMenu(nullptr);
+}
+
 }  // namespace
