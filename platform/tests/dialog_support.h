@@ -11,6 +11,8 @@
 #include "afx.h"
 #include "data/dialog_ids.h"
 #include "testkit/testkit.h"
+#include "ui/input.h"
+#include "ui/modal.h"
 
 namespace dlgtest {
 
@@ -140,6 +142,71 @@ inline void IgnoreNoise(kotest::MessageRecorder& rec) {
               WM_CTLCOLORDLG, WM_GETDLGCODE, WM_NCMOUSEMOVE, WM_NCMOUSELEAVE, WM_MOUSELEAVE, WM_GETTEXT,
               WM_GETTEXTLENGTH, WM_GETFONT, WM_NOTIFYFORMAT, WM_KICKIDLE, WM_IDLEUPDATECMDUI, WM_TIMER,
               WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE, WM_NCCALCSIZE});
+}
+
+
+// Runs `run` as the program does, with no modal script: `drive` runs once,
+// from a timer inside the first modal loop, to work the real windows (it
+// may put the test script back for the message boxes it causes).
+inline void Unscripted(const std::function<void()>& run, std::function<void()> drive) {
+  static std::function<void()>* pending = nullptr;
+  ko::ModalScript* saved = ko::GetModalScript();
+  pending = &drive;
+  ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (pending) {
+      auto* f = pending;
+      pending = nullptr;
+      (*f)();
+    }
+  });
+  ko::SetModalScript(nullptr);
+  run();
+  ko::SetModalScript(saved);
+  pending = nullptr;
+}
+
+// The visible dialog window ("#32770") that is not `except`.
+inline HWND FindDialog(HWND except = nullptr) {
+  struct Find {
+    HWND except;
+    HWND found;
+  } f{except, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND h, LPARAM p) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(p);
+        char cls[64] = {};
+        ::GetClassName(h, cls, sizeof(cls));
+        if (h != f->except && ::IsWindowVisible(h) && strcmp(cls, "#32770") == 0) {
+          f->found = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
+
+
+// Input queued for a modal loop that is running (the test kit's key() and
+// click() would handle it outside that loop, without its dialog keys).
+inline void QueueKey(UINT vk, unsigned mods = kotest::kNone) {
+  if (mods & kotest::kCtrl) ko::InjectKey(VK_CONTROL, true);
+  if (mods & kotest::kShift) ko::InjectKey(VK_SHIFT, true);
+  if (mods & kotest::kAlt) ko::InjectKey(VK_MENU, true);
+  ko::InjectKey(WORD(vk), true);
+  ko::InjectKey(WORD(vk), false);
+  if (mods & kotest::kAlt) ko::InjectKey(VK_MENU, false);
+  if (mods & kotest::kShift) ko::InjectKey(VK_SHIFT, false);
+  if (mods & kotest::kCtrl) ko::InjectKey(VK_CONTROL, false);
+}
+
+inline void QueueClick(HWND hwnd, POINT client) {
+  POINT screen = kotest::to_screen(hwnd, client.x, client.y);
+  ko::InjectMouseMove(screen);
+  ko::InjectMouseButton(ko::kLeftButton, true, screen);
+  ko::InjectMouseButton(ko::kLeftButton, false, screen);
 }
 
 }  // namespace dlgtest

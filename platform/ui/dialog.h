@@ -34,6 +34,12 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
+#define CreateDialogParamA CreateDialogParam
+#define CreateDialogIndirectParamA CreateDialogIndirectParam
+#define DialogBoxParamA DialogBoxParam
+#define DialogBoxIndirectParamA DialogBoxIndirectParam
+#define DefDlgProcA DefDlgProc
+#define IsDialogMessageA IsDialogMessage
 
 namespace ko {
 
@@ -52,6 +58,11 @@ void PostDialogScript(HWND dialog);
 bool IsDialogWindow(HWND hwnd);
 // The base units (LOWORD x, HIWORD y) of a dialog's font.
 LONG DialogBaseUnits(HWND dialog);
+// Runs a modal dialog from a decoded template, attached to `wnd` when given,
+// with `templateId` for the test scripts; the EndDialog value (-1 when the
+// dialog could not be made).
+INT_PTR DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND parent, DLGPROC proc,
+                              LPARAM param, CWnd* wnd, UINT templateId);
 
 }  // namespace ko
 
