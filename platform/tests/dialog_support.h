@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "afx.h"
 #include "data/dialog_ids.h"
 #include "testkit/testkit.h"
+#include "ui/modal.h"
 
 namespace dlgtest {
 
@@ -90,5 +92,99 @@ struct Notes {
     return out;
   }
 };
+
+// A top-level window that records the notifications of its children.
+class Host : public CWnd {
+ public:
+  Host() { CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)),
+                    "host", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 480, 360, nullptr, nullptr); ::SetForegroundWindow(m_hWnd); kotest::pump(); }
+  Notes commands;
+  std::vector<std::pair<int, UINT>> notifies;  // (control id, code)
+  std::function<LRESULT(NMHDR*)> onNotify;
+  std::function<HBRUSH(CDC*, CWnd*, UINT)> onCtlColor;
+  std::vector<int> Codes(int id) const { return commands.Codes(id); }
+  std::vector<UINT> NotifyCodes(int id) const {
+    std::vector<UINT> out;
+    for (auto& n : notifies)
+      if (n.first == id) out.push_back(n.second);
+    return out;
+  }
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.Add(wParam);
+    return CWnd::OnCommand(wParam, lParam);
+  }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    notifies.emplace_back(int(hdr->idFrom), hdr->code);
+    if (onNotify) {
+      *pResult = onNotify(hdr);
+      return TRUE;
+    }
+    return CWnd::OnNotify(wParam, lParam, pResult);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC && onCtlColor) {
+      HBRUSH b = onCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)),
+                            message - WM_CTLCOLORMSGBOX);
+      if (b) return reinterpret_cast<LRESULT>(b);
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// The messages a click or key makes that the order tests leave out.
+inline void IgnoreNoise(kotest::MessageRecorder& rec) {
+  rec.ignore({WM_PAINT, WM_ERASEBKGND, WM_NCPAINT, WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEMOVE, WM_MOUSEACTIVATE,
+              WM_CTLCOLORSTATIC, WM_CTLCOLORBTN, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORSCROLLBAR,
+              WM_CTLCOLORDLG, WM_GETDLGCODE, WM_NCMOUSEMOVE, WM_NCMOUSELEAVE, WM_MOUSELEAVE, WM_GETTEXT,
+              WM_GETTEXTLENGTH, WM_GETFONT, WM_NOTIFYFORMAT, WM_KICKIDLE, WM_IDLEUPDATECMDUI, WM_TIMER,
+              WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE, WM_NCCALCSIZE});
+}
+
+
+// Runs `run` as the program does, with no modal script: `drive` runs once,
+// from a timer inside the first modal loop, to work the real windows (it
+// may put the test script back for the message boxes it causes).
+inline void Unscripted(const std::function<void()>& run, std::function<void()> drive) {
+  static std::function<void()>* pending = nullptr;
+  ko::ModalScript* saved = ko::GetModalScript();
+  pending = &drive;
+  ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (pending) {
+      auto* f = pending;
+      pending = nullptr;
+      (*f)();
+    }
+  });
+  ko::SetModalScript(nullptr);
+  run();
+  ko::SetModalScript(saved);
+  pending = nullptr;
+}
+
+// The visible dialog window ("#32770") that is not `except`.
+inline HWND FindDialog(HWND except = nullptr) {
+  struct Find {
+    HWND except;
+    HWND found;
+  } f{except, nullptr};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND h, LPARAM p) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(p);
+        char cls[64] = {};
+        ::GetClassName(h, cls, sizeof(cls));
+        if (h != f->except && ::IsWindowVisible(h) && strcmp(cls, "#32770") == 0) {
+          f->found = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
 
 }  // namespace dlgtest

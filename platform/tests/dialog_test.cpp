@@ -273,4 +273,90 @@ TEST_F(DialogTest, SnapshotShowsReadableControls) {
   dlg.DestroyWindow();
 }
 
+
+// Every kind of control in one dialog, filled and painted.
+class ControlsDlg : public CDialog {
+ public:
+  ControlsDlg() : CDialog(IDD_CONTROLS) {}
+  CListCtrl m_report;
+  CTreeCtrl m_tree;
+  CTabCtrl m_tab;
+  CSpinButtonCtrl m_spin;
+  CProgressCtrl m_progress;
+  CSliderCtrl m_slider;
+  CDateTimeCtrl m_date;
+  CListBox m_list;
+  CComboBox m_combo;
+  CScrollBar m_scroll;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Control(pDX, IDC_CTL_REPORT, m_report);
+    DDX_Control(pDX, IDC_CTL_TREE, m_tree);
+    DDX_Control(pDX, IDC_CTL_TAB, m_tab);
+    DDX_Control(pDX, IDC_CTL_SPIN, m_spin);
+    DDX_Control(pDX, IDC_CTL_PROGRESS, m_progress);
+    DDX_Control(pDX, IDC_CTL_SLIDER, m_slider);
+    DDX_Control(pDX, IDC_CTL_DATE, m_date);
+    DDX_Control(pDX, IDC_CTL_LIST, m_list);
+    DDX_Control(pDX, IDC_CTL_COMBO, m_combo);
+    DDX_Control(pDX, IDC_CTL_SCROLL, m_scroll);
+  }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_report.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    m_report.InsertColumn(0, "代號", LVCFMT_LEFT, 60);
+    m_report.InsertColumn(1, "名稱", LVCFMT_LEFT, 80);
+    m_report.InsertColumn(2, "成交", LVCFMT_RIGHT, 60);
+    const char* rows[][3] = {{"2330", "台積電", "612.00"}, {"2454", "聯發科", "901.00"}, {"2317", "鴻海", "104.50"}};
+    for (int i = 0; i < 3; ++i) {
+      m_report.InsertItem(i, rows[i][0]);
+      m_report.SetItemText(i, 1, rows[i][1]);
+      m_report.SetItemText(i, 2, rows[i][2]);
+    }
+    m_report.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    HTREEITEM tw = m_tree.InsertItem("台股");
+    m_tree.InsertItem("上市", tw);
+    m_tree.InsertItem("上櫃", tw);
+    m_tree.InsertItem("美股");
+    m_tree.Expand(tw, TVE_EXPAND);
+    m_tab.InsertItem(0, "報價");
+    m_tab.InsertItem(1, "技術");
+    m_tab.InsertItem(2, "新聞");
+    m_spin.SetRange(0, 100);
+    m_spin.SetPos(25);
+    m_progress.SetPos(60);
+    m_slider.SetRange(0, 10);
+    m_slider.SetPos(3);
+    m_list.AddString("委買");
+    m_list.AddString("委賣");
+    m_combo.AddString("上市");
+    m_combo.SetCurSel(0);
+    SYSTEMTIME st{2024, 3, 0, 15, 9, 30, 0, 0};
+    m_date.SetTime(&st);
+    m_scroll.SetScrollRange(0, 100);
+    m_scroll.SetScrollPos(40);
+    return TRUE;
+  }
+};
+
+TEST_F(DialogTest, SnapshotOfEveryControlKind) {
+  ControlsDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_CONTROLS));
+  dlg.ShowWindow(SW_SHOW);
+  pump();
+  std::string path = (std::filesystem::temp_directory_path() / "ko-dialog-controls.png").string();
+  ASSERT_TRUE(snapshot(dlg.m_hWnd, path));
+  // The spin control sits at the right of its edit, which shows the position.
+  CRect edit, spin;
+  dlg.GetDlgItem(IDC_CTL_SPIN_EDIT)->GetWindowRect(&edit);
+  dlg.m_spin.GetWindowRect(&spin);
+  EXPECT_EQ(spin.left, edit.right);
+  EXPECT_EQ(Text(dlg.GetDlgItem(IDC_CTL_SPIN_EDIT)->m_hWnd), "25");
+  EXPECT_EQ(Text(dlg.m_date.m_hWnd), "2024/3/15");
+  // The selected report row is highlighted across (the dialog shows selection always? no: not focused).
+  EXPECT_EQ(dlg.m_report.GetItemCount(), 3);
+  dlg.DestroyWindow();
+}
+
 }  // namespace

@@ -477,7 +477,7 @@ TEST_F(MsgTest, ModalLoopsKeepPostedMessagesAndTimersRunning) {
   s_ticks = &ticks;
   s_done = &done;
   // A timer procedure counts; a posted message from a worker ends the loop.
-  SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR, DWORD) { ++*s_ticks; });
+  UINT_PTR timer = SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR, DWORD) { ++*s_ticks; });
   std::thread worker([w] { PostMessage(w, WM_USER + 90, 0, 0); });
   WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
       w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -489,6 +489,7 @@ TEST_F(MsgTest, ModalLoopsKeepPostedMessagesAndTimersRunning) {
   worker.join();
   EXPECT_EQ(r, 0);
   EXPECT_GE(ticks, 3);
+  KillTimer(nullptr, timer);
   SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
   DestroyWindow(w);
 }

@@ -25,6 +25,13 @@ void RegisterClasses() {
     RegisterComboBoxClass();
     RegisterScrollBarClass();
     RegisterTabClass();
+    RegisterTreeClass();
+    RegisterHeaderClass();
+    RegisterListViewClass();
+    RegisterUpDownClass();
+    RegisterProgressClass();
+    RegisterTrackBarClass();
+    RegisterDateTimeClasses();
     RegisterDialogClass();
     RegisterMenuClass();
     NonClientPainters painters;

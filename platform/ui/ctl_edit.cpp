@@ -384,7 +384,6 @@ void Undo(HWND hwnd, EditState* s) {
 
 void OnChar(HWND hwnd, EditState* s, uint32_t ch) {
   DWORD style = StyleOf(hwnd);
-  bool control = ::GetKeyState(VK_CONTROL) < 0;
   bool readOnly = (style & ES_READONLY) != 0;
   switch (ch) {
     case 1:  // Ctrl+A
@@ -404,12 +403,6 @@ void OnChar(HWND hwnd, EditState* s, uint32_t ch) {
       return;
     case '\b':
       if (readOnly) return;
-      if (control) {
-        s->anchor = s->caret;
-        s->caret = WordLeft(s, s->caret);
-        if (s->anchor != s->caret) ReplaceSelection(hwnd, s, std::string(), true, true);
-        return;
-      }
       if (SelMin(s) == SelMax(s)) {
         if (s->caret == 0) return;
         s->anchor = Prev(s, s->caret);
@@ -566,6 +559,29 @@ void Paint(HWND hwnd, HDC hdc, EditState* s) {
   ::SelectObject(hdc, oldFont);
 }
 
+// The edit of a combo box hands the list keys to the combo.
+bool InCombo(HWND hwnd) {
+  char cls[16] = {};
+  ::GetClassName(::GetParent(hwnd), cls, sizeof(cls));
+  return AsciiLower(cls) == "combobox";
+}
+
+bool ComboKey(HWND hwnd, WPARAM vk) {
+  if (!InCombo(hwnd)) return false;
+  switch (vk) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_F4:
+    case VK_PRIOR:
+    case VK_NEXT:
+      return true;
+    case VK_RETURN:
+    case VK_ESCAPE:
+      return ::SendMessage(::GetParent(hwnd), CB_GETDROPPEDSTATE, 0, 0) != 0;
+  }
+  return false;
+}
+
 void SetFocusState(HWND hwnd, EditState* s, bool focus) {
   s->focus = focus;
   if (focus) {
@@ -603,7 +619,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE: {
       LRESULT r = DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS;
       if (Multi(hwnd)) r |= DLGC_WANTALLKEYS;
-      if (lParam) s->dialogMode = true;
+      if (lParam) {
+        s->dialogMode = true;
+        auto* m = reinterpret_cast<MSG*>(lParam);
+        if (m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE) && ComboKey(hwnd, m->wParam))
+          r |= DLGC_WANTMESSAGE;
+      }
       return r;
     }
     case WM_ERASEBKGND:
@@ -681,8 +702,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       OnChar(hwnd, s, uint32_t(wParam));
       return 0;
     case WM_KEYDOWN:
+      if (ComboKey(hwnd, wParam)) return ::SendMessage(::GetParent(hwnd), msg, wParam, lParam);
       OnKeyDown(hwnd, s, wParam);
       return 0;
+    case WM_SYSKEYDOWN:
+      if ((wParam == VK_DOWN || wParam == VK_UP) && InCombo(hwnd)) return ::SendMessage(::GetParent(hwnd), msg, wParam, lParam);
+      return ::DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_LBUTTONDOWN: {
       if (::GetFocus() != hwnd) ::SetFocus(hwnd);
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -3,6 +3,7 @@
 // drawing of check boxes, radio buttons, push-button frames and arrows.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ui/ctl_commctrl.h"
@@ -22,6 +23,13 @@ void RegisterListBoxClass();
 void RegisterComboBoxClass();
 void RegisterScrollBarClass();
 void RegisterTabClass();
+void RegisterTreeClass();
+void RegisterHeaderClass();
+void RegisterListViewClass();
+void RegisterUpDownClass();
+void RegisterProgressClass();
+void RegisterTrackBarClass();
+void RegisterDateTimeClasses();
 void RegisterDialogClass();
 void RegisterMenuClass();
 
@@ -36,6 +44,11 @@ bool ScrollDefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRES
 void PaintScrollBarsNonClient(HWND hwnd, HDC hdc, const RECT* vertical, const RECT* horizontal);
 bool MenuDefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 void PaintMenuBarNonClient(HWND hwnd, HDC hdc, const RECT& bar);
+
+// An in-place label editor over `rect` of `owner`; `done(save)` runs once
+// when it ends (Enter, Esc or the focus leaving). The caller destroys it.
+HWND StartLabelEdit(HWND owner, const RECT& rect, const std::string& text, HFONT font,
+                    std::function<void(bool save)> done);
 
 // CCmdUI's operations on menu items.
 void InstallMenuCmdUI();

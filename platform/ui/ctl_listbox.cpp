@@ -34,6 +34,7 @@ struct ListState {
   // Combo box lists report to the combo and draw for its parent.
   HWND combo = nullptr;
   bool tracking = false;  // the mouse selects as it moves (dropped combo list)
+  bool vscroll = false;   // made with WS_VSCROLL: the bar comes and goes with the items
 };
 
 DWORD StyleOf(HWND h) { return DWORD(::GetWindowLong(h, GWL_STYLE)); }
@@ -106,7 +107,7 @@ int PageCount(HWND hwnd, ListState* s) {
 }
 
 void UpdateScroll(HWND hwnd, ListState* s) {
-  if (!(StyleOf(hwnd) & WS_VSCROLL)) return;
+  if (!s->vscroll) return;
   SCROLLINFO si{};
   si.cbSize = sizeof(si);
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | ((StyleOf(hwnd) & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
@@ -436,6 +437,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       char cls[16] = {};
       ::GetClassName(hwnd, cls, sizeof(cls));
       if (AsciiLower(cls) == "combolbox" && cs) s->combo = reinterpret_cast<HWND>(cs->lpCreateParams);
+      s->vscroll = (StyleOf(hwnd) & WS_VSCROLL) != 0;
     }
     return ::DefWindowProc(hwnd, msg, wParam, lParam);
   }

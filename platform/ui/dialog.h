@@ -52,6 +52,11 @@ void PostDialogScript(HWND dialog);
 bool IsDialogWindow(HWND hwnd);
 // The base units (LOWORD x, HIWORD y) of a dialog's font.
 LONG DialogBaseUnits(HWND dialog);
+// Runs a modal dialog from a decoded template, attached to `wnd` when given,
+// with `templateId` for the test scripts; the EndDialog value (-1 when the
+// dialog could not be made).
+INT_PTR DialogBoxFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND parent, DLGPROC proc,
+                              LPARAM param, CWnd* wnd, UINT templateId);
 
 }  // namespace ko
 

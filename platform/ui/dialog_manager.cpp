@@ -634,7 +634,7 @@ INT_PTR RunDialogBox(HWND hwnd, HWND owner) {
 }
 
 INT_PTR DialogBoxFrom(const ko::DialogTemplate& t, HINSTANCE instance, HWND parent, DLGPROC proc, LPARAM param,
-                      UINT id) {
+                      UINT id, CWnd* wnd = nullptr) {
   HWND owner = ModalOwner(parent);
   HWND disabled = nullptr;
   if (owner && ::IsWindowEnabled(owner)) {
@@ -644,7 +644,7 @@ INT_PTR DialogBoxFrom(const ko::DialogTemplate& t, HINSTANCE instance, HWND pare
   }
   ko::DialogTemplate modal = t;
   modal.style &= ~DWORD(WS_VISIBLE);
-  HWND hwnd = ko::CreateDialogFromTemplate(modal, instance, owner, proc, param, nullptr, id);
+  HWND hwnd = ko::CreateDialogFromTemplate(modal, instance, owner, proc, param, wnd, id);
   if (!hwnd) {
     if (disabled) ::EnableWindow(disabled, TRUE);
     return -1;
@@ -654,6 +654,11 @@ INT_PTR DialogBoxFrom(const ko::DialogTemplate& t, HINSTANCE instance, HWND pare
 }
 
 }  // namespace
+
+INT_PTR ko::DialogBoxFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND parent, DLGPROC proc, LPARAM param,
+                                  CWnd* wnd, UINT templateId) {
+  return DialogBoxFrom(t, instance, parent, proc, param, templateId, wnd);
+}
 
 INT_PTR DialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE t, HWND parent, DLGPROC proc, LPARAM param) {
   if (!t) return -1;
