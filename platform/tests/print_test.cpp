@@ -8,7 +8,9 @@
 #include <string>
 
 #include "afx.h"
+#include "frame_support.h"
 #include "testkit/test_env.h"
+#include "ui/commdlg.h"
 
 namespace fs = std::filesystem;
 
@@ -280,4 +282,153 @@ TEST_F(PrintTest, DevModeAndDevNamesDescribeThePrinter) {
   DWORD n = sizeof buf;
   EXPECT_TRUE(::GetDefaultPrinter(buf, &n));
   EXPECT_STREQ(buf, ko::kPrinterName);
+}
+
+// ---- Printing from views ----
+
+using namespace frametest;
+using namespace kotest;
+
+namespace {
+
+// A view of two pages: page 1 a red block, page 2 a blue one, one inch
+// square and one inch into the printable area.
+class CPagesView : public CTestView {
+  DECLARE_DYNCREATE(CPagesView)
+ public:
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
+    pInfo->SetMaxPage(2);
+    return DoPreparePrinting(pInfo);
+  }
+  void OnBeginPrinting(CDC*, CPrintInfo*) override { Note("begin"); }
+  void OnEndPrinting(CDC*, CPrintInfo*) override { Note("end"); }
+  void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+    if (!pInfo->m_bPreview) Note("page:" + std::to_string(pInfo->m_nCurPage));
+    CRect r = pInfo->m_rectDraw;
+    pDC->FillSolidRect(r.left + 600, r.top + 600, 600, 600, pInfo->m_nCurPage == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CPagesView, CTestView)
+BEGIN_MESSAGE_MAP(CPagesView, CTestView)
+ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+class PrintViewTest : public ResourceFixture {
+ protected:
+  void SetUp() override {
+    ResourceFixture::SetUp();
+    dir_ = kotest::KoHome() / "print-test" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    ko::SetPrinterOutput("");
+    ResourceFixture::TearDown();
+  }
+  // A main frame with one child showing a CPagesView.
+  CTestMain* Open(CWinApp& app) {
+    CTestMain* main = MakeMainFrame(app);
+    auto* tmpl = new CMultiDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CTestDoc),
+                                       RUNTIME_CLASS(CTestChild), RUNTIME_CLASS(CPagesView));
+    app.AddDocTemplate(tmpl);
+    tmpl->OpenDocumentFile(nullptr);
+    kotest::pump();
+    Log().clear();
+    return main;
+  }
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(PrintViewTest, FilePrintAsksThePrintDialogAndPrintsEveryPageToPdf) {
+  CTestApp app;
+  CTestMain* main = Open(app);
+  std::string out = (dir_ / "view.pdf").string();
+  ko::SetPrinterOutput(out);
+  bool asked = false;
+  ScriptDialog(PRINTDLGORD, [&](HWND h) {
+    asked = true;
+    ::SendMessage(h, WM_COMMAND, IDOK, 0);
+  });
+  main->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"begin", "page:1", "page:2", "end"}));
+  PdfFile pdf(out);
+  ASSERT_TRUE(pdf.ok());
+  ASSERT_EQ(pdf.pages(), 2);
+  cairo_surface_t* p1 = pdf.render(0, 60);
+  cairo_surface_t* p2 = pdf.render(1, 60);
+  EXPECT_TRUE(Near(PixelAt(p1, 105, 105), RGB(255, 0, 0)));
+  EXPECT_TRUE(Near(PixelAt(p2, 105, 105), RGB(0, 0, 255)));
+  cairo_surface_destroy(p1);
+  cairo_surface_destroy(p2);
+  main->DestroyWindow();
+}
+
+TEST_F(PrintViewTest, CancellingThePrintDialogPrintsNothingAndDirectPrintingAsksNothing) {
+  CTestApp app;
+  CTestMain* main = Open(app);
+  std::string out = (dir_ / "direct.pdf").string();
+  ko::SetPrinterOutput(out);
+  ScriptDialog(PRINTDLGORD, [](HWND h) { ::SendMessage(h, WM_COMMAND, IDCANCEL, 0); });
+  main->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  EXPECT_TRUE(Log().empty());
+  EXPECT_FALSE(fs::exists(out));
+  main->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"begin", "page:1", "page:2", "end"}));
+  EXPECT_EQ(PdfFile(out).pages(), 2);
+  main->DestroyWindow();
+}
+
+TEST_F(PrintViewTest, PreviewShowsThePagesInTheFrameAndClosesBackToTheView) {
+  CTestApp app;
+  CTestMain* main = Open(app);
+  CFrameWnd* child = main->GetActiveFrame();
+  CView* view = child->GetActiveView();
+  main->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+  kotest::pump();
+  auto* preview = dynamic_cast<CPreviewView*>(main->GetActiveView());
+  ASSERT_NE(preview, nullptr);
+  CWnd* bar = main->GetDlgItem(AFX_IDW_PREVIEW_BAR);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  EXPECT_FALSE(child->IsWindowVisible() && ::IsWindowVisible(main->m_hWndMDIClient));
+  // The page: white paper with the red block of page 1 on it.
+  CRect rc;
+  preview->GetClientRect(&rc);
+  snapshot(main->m_hWnd, std::string(KO_BUILD_DIR) + "/print_preview.png");
+  int red = 0, blue = 0, white = 0;
+  for (int y = 0; y < rc.Height(); y += 2)
+    for (int x = 0; x < rc.Width(); x += 2) {
+      COLORREF c = pixel(preview->m_hWnd, x, y);
+      if (c == RGB(255, 0, 0)) ++red;
+      if (c == RGB(0, 0, 255)) ++blue;
+      if (c == RGB(255, 255, 255)) ++white;
+    }
+  EXPECT_GT(red, 10);
+  EXPECT_EQ(blue, 0);
+  EXPECT_GT(white, 1000);
+  // Next page: the blue block.
+  main->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+  kotest::pump();
+  red = blue = 0;
+  for (int y = 0; y < rc.Height(); y += 2)
+    for (int x = 0; x < rc.Width(); x += 2) {
+      COLORREF c = pixel(preview->m_hWnd, x, y);
+      if (c == RGB(255, 0, 0)) ++red;
+      if (c == RGB(0, 0, 255)) ++blue;
+    }
+  EXPECT_EQ(red, 0);
+  EXPECT_GT(blue, 10);
+  // Close: the preview goes, the view is back.
+  main->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+  kotest::pump();
+  EXPECT_EQ(main->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
+  EXPECT_EQ(main->GetActiveFrame(), child);
+  EXPECT_EQ(child->GetActiveView(), view);
+  EXPECT_TRUE(::IsWindowVisible(main->m_hWndMDIClient));
+  main->DestroyWindow();
 }

@@ -9,3 +9,5 @@
 #include "toolkit/xtp_paint.h"
 #include "toolkit/xtp_commandbars.h"
 #include "toolkit/xtp_controls_edit.h"
+#include "toolkit/xtp_docking.h"
+#include "toolkit/xtp_statusbar.h"

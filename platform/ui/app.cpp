@@ -9,6 +9,7 @@
 #include "backend/backend.h"
 #include "base/memory.h"
 #include "base/module.h"
+#include "ui/commdlg.h"
 #include "ui/doc.h"
 #include "ui/gdi.h"
 #include "ui/msgbox.h"
@@ -404,7 +405,38 @@ void CWinApp::SaveStdProfileSettings() {
 
 void CWinApp::UpdatePrinterSelection(BOOL bForceDefaults) {
   if (m_hDevNames && !bForceDefaults) return;
-  SelectPrinter(ko::NewDevNamesBlock(), ko::NewDevModeBlock(), TRUE);
+  ko::InstallPrinterDialogSupport();
+  CPrintDialog pd(TRUE);
+  if (!pd.GetDefaults()) return;
+  SelectPrinter(pd.m_pd.hDevNames, pd.m_pd.hDevMode, TRUE);
+  if (pd.m_pd.hDC) {
+    ::DeleteDC(pd.m_pd.hDC);
+    pd.m_pd.hDC = nullptr;
+  }
+}
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg) {
+  UpdatePrinterSelection(m_hDevNames == nullptr);
+  if (!m_hDevNames) return FALSE;
+  pPrintDlg->hDevNames = m_hDevNames;
+  pPrintDlg->hDevMode = m_hDevMode;
+  return TRUE;
+}
+
+INT_PTR CWinApp::DoPrintDialog(CPrintDialog* pPD) {
+  UpdatePrinterSelection(FALSE);
+  pPD->m_pd.hDevMode = m_hDevMode;
+  pPD->m_pd.hDevNames = m_hDevNames;
+  INT_PTR r = pPD->DoModal();
+  // The blocks may have been replaced by the dialog.
+  m_hDevMode = pPD->m_pd.hDevMode;
+  m_hDevNames = pPD->m_pd.hDevNames;
+  return r;
+}
+
+void CWinApp::OnFilePrintSetup() {
+  CPrintDialog pd(TRUE);
+  DoPrintDialog(&pd);
 }
 
 void CWinApp::SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld) {
@@ -457,6 +489,8 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmdShow) 
   app->m_hInstance = hInstance ? hInstance : AfxGetInstanceHandle();
   app->m_lpCmdLine = lpCmdLine;
   app->m_nCmdShow = nCmdShow;
+  // The print dialog knows the printer from the start.
+  ko::InstallPrinterDialogSupport();
   char path[4096] = {0};
   GetModuleFileName(nullptr, path, sizeof path);
   std::string exe = std::filesystem::path(path).stem().string();

@@ -21,6 +21,7 @@ class CDocTemplate;
 class CDocManager;
 class CRecentFileList;
 class CPrintDialog;
+struct PRINTDLG;
 class CDC;
 
 // The command line as MFC parses it: flags start with '/' or '-'.
@@ -151,12 +152,18 @@ class CWinApp : public CWinThread {
   void SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld = TRUE);
   // A printer DC of the current printer settings in dc.
   BOOL CreatePrinterDC(CDC& dc);
+  // The application's printer settings in a PRINTDLG (FALSE without a printer).
+  BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+  // The print dialog with the application's printer settings, which take
+  // what the user chose.
+  virtual INT_PTR DoPrintDialog(CPrintDialog* pPD);
 
   void HideApplication();
 
   // Commands.
   afx_msg void OnFileNew();
   afx_msg void OnFileOpen();
+  afx_msg void OnFilePrintSetup();
   afx_msg void OnAppExit();
   afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
   afx_msg BOOL OnOpenRecentFile(UINT nID);

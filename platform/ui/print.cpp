@@ -14,6 +14,7 @@
 
 #include "base/memory.h"
 #include "base/paths.h"
+#include "ui/commdlg.h"
 #include "ui/dc_target.h"
 #include "ui/gdi.h"
 
@@ -211,6 +212,43 @@ HGLOBAL NewDevNamesBlock() {
   std::memcpy(p + sizeof names, strings.data(), strings.size());
   GlobalUnlock(h);
   return h;
+}
+
+void InstallPrinterDialogSupport() {
+  PrinterDialogSupport support;
+  support.defaults = [](HGLOBAL* devMode, HGLOBAL* devNames) {
+    *devMode = NewDevModeBlock();
+    *devNames = NewDevNamesBlock();
+    return *devMode && *devNames;
+  };
+  support.createDC = [](HGLOBAL devMode, HGLOBAL devNames) -> HDC {
+    std::string driver = kPrinterDriver, device = kPrinterName, output;
+    if (auto* names = static_cast<DEVNAMES*>(devNames ? ::GlobalLock(devNames) : nullptr)) {
+      const char* base = reinterpret_cast<const char*>(names);
+      driver = base + names->wDriverOffset;
+      device = base + names->wDeviceOffset;
+      output = base + names->wOutputOffset;
+      ::GlobalUnlock(devNames);
+    }
+    auto* dm = static_cast<DEVMODE*>(devMode ? ::GlobalLock(devMode) : nullptr);
+    HDC hdc = ::CreateDC(driver.c_str(), device.c_str(), output.empty() ? nullptr : output.c_str(), dm);
+    if (dm) ::GlobalUnlock(devMode);
+    return hdc;
+  };
+  support.copies = [](HGLOBAL devMode) {
+    auto* dm = static_cast<DEVMODE*>(::GlobalLock(devMode));
+    int n = dm ? dm->dmCopies : 1;
+    if (dm) ::GlobalUnlock(devMode);
+    return n;
+  };
+  support.setCopies = [](HGLOBAL devMode, int copies) {
+    if (auto* dm = static_cast<DEVMODE*>(::GlobalLock(devMode))) {
+      dm->dmCopies = short(copies);
+      dm->dmFields |= DM_COPIES;
+      ::GlobalUnlock(devMode);
+    }
+  };
+  SetPrinterDialogSupport(std::move(support));
 }
 
 void SetPrinterOutput(const std::string& path) {
@@ -493,20 +531,34 @@ int CDC::Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData) {
 
 // ---- CPrintInfo ----
 
-CPrintInfo::CPrintInfo() = default;
-
-CPrintInfo::~CPrintInfo() {
-  if (m_hPrinterDC) ::DeleteDC(m_hPrinterDC);
+// The print dialog of a print job: every page, copies in the DEVMODE, no
+// selection; the range 1 to 0xFFFF until the view says otherwise.
+CPrintInfo::CPrintInfo() {
+  ko::InstallPrinterDialogSupport();
+  m_pPD = new CPrintDialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION);
+  m_pPD->m_pd.nMinPage = 1;
+  m_pPD->m_pd.nMaxPage = 0xFFFF;
+  SetFromPage(1);
+  SetToPage(0xFFFF);
 }
 
-void CPrintInfo::SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
-void CPrintInfo::SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
-UINT CPrintInfo::GetMinPage() const { return m_nMinPage; }
-UINT CPrintInfo::GetMaxPage() const { return m_nMaxPage; }
-UINT CPrintInfo::GetFromPage() const { return m_nFromPage; }
-UINT CPrintInfo::GetToPage() const { return m_nToPage; }
-void CPrintInfo::SetFromPage(UINT nFromPage) { m_nFromPage = nFromPage; }
-void CPrintInfo::SetToPage(UINT nToPage) { m_nToPage = nToPage; }
+CPrintInfo::~CPrintInfo() {
+  if (m_pPD && m_pPD->m_pd.hDC) {
+    ::DeleteDC(m_pPD->m_pd.hDC);
+    m_pPD->m_pd.hDC = nullptr;
+  }
+  delete m_pPD;
+}
+
+void CPrintInfo::SetMinPage(UINT nMinPage) { m_pPD->m_pd.nMinPage = WORD(nMinPage); }
+void CPrintInfo::SetMaxPage(UINT nMaxPage) { m_pPD->m_pd.nMaxPage = WORD(nMaxPage); }
+UINT CPrintInfo::GetMinPage() const { return m_pPD->m_pd.nMinPage; }
+UINT CPrintInfo::GetMaxPage() const { return m_pPD->m_pd.nMaxPage; }
+// A range the user did not choose is the whole document.
+UINT CPrintInfo::GetFromPage() const { return m_pPD->m_pd.nFromPage; }
+UINT CPrintInfo::GetToPage() const { return m_pPD->m_pd.nToPage; }
+void CPrintInfo::SetFromPage(UINT nFromPage) { m_pPD->m_pd.nFromPage = WORD(nFromPage); }
+void CPrintInfo::SetToPage(UINT nToPage) { m_pPD->m_pd.nToPage = WORD(nToPage); }
 
 CPrintPreviewState::CPrintPreviewState() {
   // The status bar stays during a preview.

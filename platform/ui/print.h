@@ -204,6 +204,8 @@ bool IsPrinterDC(HDC hdc);
 // (white paper, the printable area at its offset) scaled to `size`.
 bool ClearPrinterPage(HDC hdc);
 HBITMAP PrinterPageBitmap(HDC hdc, SIZE size);
+// Makes the print dialog know the printer (its defaults, DCs and copies).
+void InstallPrinterDialogSupport();
 
 }  // namespace ko
 
@@ -226,10 +228,8 @@ struct CPrintInfo {
   int m_nJobNumber = 0;
   DWORD m_dwFlags = 0;
   UINT m_nOffsetPage = 0;
-  // The printer DC that DoPreparePrinting made (deleted with this object).
-  HDC m_hPrinterDC = nullptr;
 
-  // Page range (the print dialog's when it is there).
+  // Page range: the print dialog's (m_pPD->m_pd).
   void SetMinPage(UINT nMinPage);
   void SetMaxPage(UINT nMaxPage);
   UINT GetMinPage() const;
@@ -239,12 +239,6 @@ struct CPrintInfo {
   void SetFromPage(UINT nFromPage);
   void SetToPage(UINT nToPage);
   UINT GetOffsetPage() const { return m_nOffsetPage; }
-
- private:
-  UINT m_nMinPage = 1;
-  UINT m_nMaxPage = 0xFFFF;
-  UINT m_nFromPage = 1;
-  UINT m_nToPage = 0xFFFF;
 };
 
 class CView;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "ui/app.h"
+#include "ui/commdlg.h"
 #include "ui/controls.h"
 #include "ui/gdi.h"
 #include "ui/view.h"
@@ -24,18 +25,25 @@ BOOL PreviewCloseProc(CFrameWnd* pFrameWnd) {
 BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
-  if (pInfo->GetMinPage() > pInfo->GetMaxPage()) pInfo->SetMaxPage(pInfo->GetMinPage());
   CWinApp* app = AfxGetApp();
-  if (!pInfo->m_hPrinterDC) {
-    CDC dc;
-    if (app) app->CreatePrinterDC(dc);
-    if (!dc.m_hDC) dc.Attach(::CreateDC(ko::kPrinterDriver, ko::kPrinterName, nullptr, nullptr));
-    if (!dc.m_hDC) return FALSE;
-    pInfo->m_hPrinterDC = dc.Detach();
+  if (!app) return FALSE;
+  PRINTDLG& pd = pInfo->m_pPD->m_pd;
+  if (pInfo->m_bPreview || pInfo->m_bDirect) {
+    // No dialog: the application's printer.
+    if (!pd.hDC) {
+      if (!app->GetPrinterDeviceDefaults(&pd) && app->DoPrintDialog(pInfo->m_pPD) != IDOK) return FALSE;
+      if (!pd.hDC && !pInfo->m_pPD->CreatePrinterDC()) return FALSE;
+    }
+    pd.nFromPage = WORD(pInfo->GetMinPage());
+    pd.nToPage = WORD(pInfo->GetMaxPage());
+  } else {
+    // The print dialog, its range the whole document to start with.
+    pd.nFromPage = WORD(pInfo->GetMinPage());
+    pd.nToPage = WORD(pInfo->GetMaxPage());
+    if (app->DoPrintDialog(pInfo->m_pPD) != IDOK) return FALSE;
   }
-  pInfo->SetFromPage(pInfo->GetMinPage());
-  pInfo->SetToPage(pInfo->GetMaxPage());
-  pInfo->m_nNumPreviewPages = app ? app->m_nNumPreviewPages : 0;
+  if (!pd.hDC) return FALSE;
+  pInfo->m_nNumPreviewPages = app->m_nNumPreviewPages;
   pInfo->m_strPageDesc = ko::FrameworkString(AFX_IDS_PREVIEWPAGEDESC);
   return TRUE;
 }
@@ -44,7 +52,7 @@ void CView::OnFilePrint() {
   CPrintInfo info;
   const MSG* msg = GetCurrentMessage();
   if (msg && LOWORD(msg->wParam) == ID_FILE_PRINT_DIRECT) info.m_bDirect = TRUE;
-  if (!OnPreparePrinting(&info) || !info.m_hPrinterDC) return;
+  if (!OnPreparePrinting(&info) || !info.m_pPD->m_pd.hDC) return;
   CString title;
   if (CDocument* doc = GetDocument()) title = doc->GetTitle();
   else if (CFrameWnd* frame = GetParentFrame()) frame->GetWindowText(title);
@@ -52,7 +60,7 @@ void CView::OnFilePrint() {
   di.cbSize = sizeof di;
   di.lpszDocName = title;
   CDC dc;
-  dc.Attach(info.m_hPrinterDC);
+  dc.Attach(info.m_pPD->m_pd.hDC);
   dc.m_bPrinting = TRUE;
   OnBeginPrinting(&dc, &info);
   // The main window waits while the pages go out.
@@ -216,8 +224,8 @@ BOOL CPreviewView::SetPrintView(CView* pPrintView) {
   m_pPrintView = pPrintView;
   m_pPreviewInfo = new CPrintInfo;
   m_pPreviewInfo->m_bPreview = TRUE;
-  if (!m_pPrintView->OnPreparePrinting(m_pPreviewInfo) || !m_pPreviewInfo->m_hPrinterDC) return FALSE;
-  m_hPrinterDC = m_pPreviewInfo->m_hPrinterDC;
+  if (!m_pPrintView->OnPreparePrinting(m_pPreviewInfo) || !m_pPreviewInfo->m_pPD->m_pd.hDC) return FALSE;
+  m_hPrinterDC = m_pPreviewInfo->m_pPD->m_pd.hDC;
   CDC dc;
   dc.Attach(m_hPrinterDC);
   dc.m_bPrinting = TRUE;

@@ -23,3 +23,6 @@
 #define IDC_RESIZE_LIST 7113
 #define IDC_RESIZE_OK 7114
 #define IDC_RESIZE_EDIT 7115
+
+// The print preview's bar (the class library's template id).
+#define AFX_IDD_PREVIEW_TOOLBAR 30721
