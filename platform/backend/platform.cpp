@@ -6,8 +6,9 @@
 #include <thread>
 
 #include "backend/backend.h"
-#include "ipc/window_link.h"
 #include "backend/x11.h"
+#include "ipc/window_link.h"
+#include "ui/ctl_commctrl.h"
 #include "ui/modal.h"
 #include "ui/monitors.h"
 #include "ui/tooltip.h"
@@ -120,6 +121,7 @@ bool InitPlatform() {
   wm::MyQueue();
   InstallThreadMessageLoop();
   RegisterToolTipClass();
+  InitCommonControls();  // the dialog and control classes
   EnableSessionAtoms();
   // The user's other processes (a second copy of the program) find our
   // windows and hand them commands.

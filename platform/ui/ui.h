@@ -21,4 +21,5 @@
 #include "ui/resource_formats.h"
 #endif
 #include "ui/tooltip.h"
+#include "ui/controls.h"
 #include "backend/backend.h"

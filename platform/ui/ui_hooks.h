@@ -15,4 +15,10 @@ struct NonClientPainters {
 };
 void SetNonClientPainters(const NonClientPainters& painters);
 
+// Default processing that later parts add to DefWindowProc (the standard
+// scroll bars of windows, the menu bar): DefWindowProc asks the hook first
+// and returns *result when the hook took the message.
+using DefWindowProcHook = bool (*)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+void SetDefWindowProcHook(DefWindowProcHook hook);
+
 }  // namespace ko

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <atomic>
+
 #include "base/module.h"
+#include "ui/ui_hooks.h"
 #include "ui/wm_internal.h"
 
 namespace ko::wm {
@@ -103,6 +106,12 @@ HWND RealParent(HWND hwnd) {
 
 using namespace ko::wm;
 
+namespace {
+std::atomic<ko::DefWindowProcHook> g_defHook{nullptr};
+}  // namespace
+
+void ko::SetDefWindowProcHook(DefWindowProcHook hook) { g_defHook = hook; }
+
 BOOL AdjustWindowRectExForDpi(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi) {
   if (!rect) return FALSE;
   // Overlapped windows always have a caption.
@@ -127,6 +136,10 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 }
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (ko::DefWindowProcHook hook = g_defHook.load()) {
+    LRESULT result = 0;
+    if (hook(hwnd, msg, wParam, lParam, &result)) return result;
+  }
   switch (msg) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);

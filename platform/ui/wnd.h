@@ -16,7 +16,9 @@ class CScrollBar;
 class CListBox;
 class CToolTipCtrl;
 class CRgn;
+class CDataExchange;
 struct CCreateContext;
+struct tagSCROLLINFO;
 
 // RunModalLoop flags.
 #define MLF_NOIDLEMSG 0x0001
@@ -279,6 +281,39 @@ class CWnd : public CCmdTarget {
   static void SetCaretPos(POINT point) { ::SetCaretPos(point.x, point.y); }
   static CPoint GetCaretPos();
 
+  // Dialog data exchange, dialog items and keyboard navigation (defined by
+  // the dialog layer).
+  virtual void DoDataExchange(CDataExchange* pDX);
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  BOOL ExecuteDlgInit(LPCTSTR lpszResourceName);
+  void CheckDlgButton(int nIDButton, UINT nCheck);
+  UINT IsDlgButtonChecked(int nIDButton) const;
+  void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+  int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
+  CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+  CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+  BOOL IsDialogMessage(LPMSG lpMsg);
+  // Message boxes (the message-box layer).
+  int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = 0);
+  // The menu bar of a top-level window (the menu layer).
+  CMenu* GetMenu() const;
+  BOOL SetMenu(CMenu* pMenu);
+  void DrawMenuBar();
+  // Standard scroll bars (the scroll-bar layer).
+  int GetScrollPos(int nBar) const;
+  int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+  void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
+  void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+  void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+  void EnableScrollBarCtrl(int nBar, BOOL bEnable = TRUE);
+  virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
+  BOOL SetScrollInfo(int nBar, tagSCROLLINFO* lpScrollInfo, BOOL bRedraw = TRUE);
+  BOOL GetScrollInfo(int nBar, tagSCROLLINFO* lpScrollInfo, UINT nMask = 0x17);
+  int GetScrollLimit(int nBar);
+  BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = 0);
+  int ScrollWindowEx(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* prgnUpdate, LPRECT lpRectUpdate,
+                     UINT flags);
+
   // Window properties.
   BOOL SetProp(LPCTSTR lpString, HANDLE hData) { return ::SetProp(m_hWnd, lpString, hData); }
   HANDLE GetProp(LPCTSTR lpString) const { return ::GetProp(m_hWnd, lpString); }
@@ -383,6 +418,12 @@ class CWnd : public CCmdTarget {
   afx_msg void OnEnterSizeMove();
   afx_msg void OnExitSizeMove();
   afx_msg void OnEnterMenuLoop(BOOL bIsTrackPopupMenu);
+  // Menu notifications (their map entries come with the menu layer).
+  afx_msg void OnInitMenu(CMenu* pMenu);
+  afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+  afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
+  afx_msg void OnUnInitMenuPopup(CMenu* pPopupMenu, UINT nFlags);
   afx_msg void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
   afx_msg LRESULT OnThemeChanged();
   afx_msg void OnPrint(CDC* pDC, UINT nFlags);
