@@ -284,6 +284,18 @@ TEST_F(KOLogTest, AFailingLogNeverDisturbsTheCaller) {
   EXPECT_FALSE(fs::exists(m_dir + "/blocker/sub"));
 }
 
+TEST_F(KOLogTest, AFileRemovedWhileOpenIsMadeAgainByTheNextLine) {
+  CKOLog ko;
+  ko.storage((m_dir + "/gone").c_str(), "KO", "Ko", TRUE, FALSE);
+  ko(64).Write("first");
+  ASSERT_EQ(Lines("gone/KO20261217.log").size(), 1u);
+  fs::remove_all(m_dir + "/gone");
+  ko(64).Write("second");
+  std::vector<CString> lines = Lines("gone/KO20261217.log");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Ko 10:00:00.000 info second");
+}
+
 TEST_F(KOLogTest, ThreadsKeepTheirOwnLevelAndWholeLines) {
   CKOLog ko;
   ko.storage(m_dir.c_str(), "KO", "Ko", TRUE, FALSE);
