@@ -41,6 +41,10 @@ void WriteNotice(const std::string& bytes) {
 
 TEST(koNoticeSvc, AnnouncesWhatTheFileHoldsAsTheirTimeComes) {
   auto clock = kotest::InstallDefaultVirtualClock();  // 2026-12-17 10:00
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_calls.clear();
+  }
   WriteNotice(
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Notice>\n"
       "<Announce IDType=\"1\" ID=\"N1\" AppID=\"KOP\" SeqNo=\"7\" Title=\"系統維護\" Date=\"2026/12/17 09:00:00\">今晚維護</Announce>\n"
