@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FrameMgr.h"
+#include "base/paths.h"
 #include "core/actionlog/UserActionLog.h"
 #include "core_test_util.h"
 #include "koZipper2/koZipper2.h"
@@ -176,6 +177,27 @@ TEST_F(UserLogStoreTest, OpensLazilyAndReopensAfterTheFileIsDeleted) {
 
 TEST_F(UserLogStoreTest, MissingLogFolderFailsAndRetries) {
   std::filesystem::remove_all(kotest::KoHome() / "LOG");
+  // Folder names match without case: the libraries' "Log" folder is the same
+  // log folder, so it is set aside for this test and put back after it.
+  std::vector<std::filesystem::path> aside;
+  for (const auto& e : std::filesystem::directory_iterator(kotest::KoHome())) {
+    if (!ko::EqualsNoCase(e.path().filename().string(), "LOG")) continue;
+    auto to = e.path();
+    to += ".aside";
+    std::filesystem::rename(e.path(), to);
+    aside.push_back(e.path());
+  }
+  struct PutBack {
+    std::vector<std::filesystem::path>& names;
+    ~PutBack() {
+      std::error_code ec;
+      for (const auto& p : names) {
+        auto from = p;
+        from += ".aside";
+        std::filesystem::rename(from, p, ec);
+      }
+    }
+  } putBack{aside};
   CUserActionLogSQLiteSvcImp s;
   CMemFile in;
   in.Write("x", 1);
