@@ -31,7 +31,12 @@ class KOLogTest : public ::testing::Test {
     fs::create_directories(m_dir);
     KOLogInit(m_dir.c_str(), 15, 255, 1, 0, 7, 200, FALSE);
   }
-  void TearDown() override { KOLogFini(); }
+  void TearDown() override {
+    KOLogFini();
+    // The settings are the whole process's: back to the defaults, so the
+    // other libraries' logs neither split, nor drop levels, nor encipher.
+    KOLogInit(nullptr, KOLogDefaultParts, KOLogDefaultMask, 0, 0, KOLogDefaultPeriodDays, 0, FALSE);
+  }
 
   std::vector<CString> Lines(const std::string& file) {
     std::vector<CString> lines;
