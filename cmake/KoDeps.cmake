@@ -8,11 +8,13 @@ find_package(SQLite3 REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(jsoncpp REQUIRED)
 find_package(PNG REQUIRED)
+# The X11 presenter.
+pkg_check_modules(KO_X11 REQUIRED IMPORTED_TARGET x11 xrandr xcursor xfixes)
 
 add_library(ko_deps_platform INTERFACE)
 target_link_libraries(ko_deps_platform INTERFACE
   PkgConfig::KO_GFX PkgConfig::KO_CURL OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB
-  PNG::PNG pugixml::pugixml Threads::Threads ${CMAKE_DL_LIBS})
+  PNG::PNG pugixml::pugixml PkgConfig::KO_X11 Threads::Threads ${CMAKE_DL_LIBS})
 
 add_library(ko_deps_houselibs INTERFACE)
 target_link_libraries(ko_deps_houselibs INTERFACE
@@ -23,3 +25,5 @@ pkg_check_modules(KO_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # Tests read printed PDF files back with poppler.
 pkg_check_modules(KO_POPPLER REQUIRED IMPORTED_TARGET poppler-glib)
+# X11 tests press keys and buttons through XTest.
+pkg_check_modules(KO_XTEST REQUIRED IMPORTED_TARGET xtst)

@@ -16,6 +16,7 @@
 
 #include "base/paths.h"
 #include "crypto/wincrypt.h"
+#include "shell/processes.h"
 #include "koUtil/Base64Util.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +61,12 @@ BOOL CKocUtil::IsDir(const char* path) {
 BOOL CKocUtil::IsFileExe(const char* path) {
   if (!IsFile(path)) return FALSE;
   return access(ko::HostPath(path).c_str(), X_OK) == 0 ? TRUE : FALSE;
+}
+
+int CKocUtil::GetProcessID(const char* imageName, CDWordArray& ids) {
+  ids.RemoveAll();
+  for (DWORD pid : ko::ProcessIdsByName(imageName)) ids.Add(pid);
+  return int(ids.GetSize());
 }
 
 BOOL CKocUtil::IsInstallExe(const char* path) {

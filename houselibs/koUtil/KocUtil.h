@@ -26,6 +26,7 @@
 //   Base64Enc / Dec    standard Base64 (CBase64Util)
 #pragma once
 
+#include "base/collections.h"
 #include "base/cstring.h"
 #include "base/wintypes.h"
 
@@ -36,6 +37,9 @@ class CKocUtil {
   static BOOL IsDir(const char* path);
   static BOOL IsFileExe(const char* path);
   static BOOL IsInstallExe(const char* path);
+  // Ids of the user's running processes with this image name ("ko.exe" also
+  // names the program "ko"), this one included; returns how many.
+  static int GetProcessID(const char* imageName, CDWordArray& ids);
   static int FolderDelFiles(const char* folder, const char* pattern);
   static BOOL GetLocalIP(char* buffer, int size);
   static BOOL VerStrLarger(const char* a, const char* b, int* flag = nullptr);

@@ -68,7 +68,7 @@ void Engine::ClearCache() {
 
 std::shared_ptr<const DaySeries> Engine::Day(const SymbolDef& def, int date) {
   const std::string& sid = def.SeriesId();
-  std::string key = sid + '#' + std::to_string(date);
+  std::string key = sid + '#' + std::to_string(date) + '#' + std::to_string(Seed());
   std::lock_guard<std::mutex> lock(m_impl->mutex);
   auto it = m_impl->entries.find(key);
   if (it != m_impl->entries.end()) {

@@ -77,11 +77,12 @@ struct DailyCache {
   bool started = false;
 };
 
+// One cache per symbol and seed.
 DailyCache& CacheOf(const std::string& id) {
   static std::mutex mapMutex;
-  static std::map<std::string, std::unique_ptr<DailyCache>> caches;
+  static std::map<std::pair<std::string, uint64_t>, std::unique_ptr<DailyCache>> caches;
   std::lock_guard<std::mutex> lock(mapMutex);
-  auto& slot = caches[id];
+  auto& slot = caches[{id, Seed()}];
   if (!slot) slot = std::make_unique<DailyCache>();
   return *slot;
 }
@@ -131,7 +132,8 @@ void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
       }
     }
     b.ref = std::max(b.ref, TickAt(t, 0));
-    double logRef = std::log(b.ref / double(scale));
+    // The walk's state is the log of the last close; an ex-date moves it.
+    double logRef = b.dividend > 0 || c.bars.empty() ? std::log(b.ref / double(scale)) : c.logP;
     double z = Normal(Hash(d.key, kDayClose, uint64_t(date), seed));
     double step = sigma * z - 0.03 * (logRef - target);
     double cap = d.limitPercent > 0 ? d.limitPercent / 100.0 * 0.92 : 0.3;
@@ -139,16 +141,17 @@ void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
     int up = Limit(d, t, b.ref, true), down = Limit(d, t, b.ref, false);
     b.close = SnapNearest(t, int(std::lround(b.ref * std::exp(step))));
     double zo = Normal(Hash(d.key, kDayOpen, uint64_t(date), seed));
-    b.open = SnapNearest(t, int(std::lround(b.ref * std::exp(std::clamp(sigma * 0.35 * zo, -cap, cap)))));
+    // Small moves: 1 + x stands in for exp(x).
+    b.open = SnapNearest(t, int(std::lround(b.ref * (1.0 + std::clamp(sigma * 0.35 * zo, -cap, cap)))));
     double zh = std::fabs(Normal(Hash(d.key, kDayHigh, uint64_t(date), seed)));
     double zl = std::fabs(Normal(Hash(d.key, kDayLow, uint64_t(date), seed)));
-    b.high = SnapUp(t, int(std::lround(std::max(b.open, b.close) * std::exp(sigma * 0.45 * zh))));
-    b.low = SnapDown(t, int(std::lround(std::min(b.open, b.close) * std::exp(-sigma * 0.45 * zl))));
+    b.high = SnapUp(t, int(std::lround(std::max(b.open, b.close) * (1.0 + sigma * 0.45 * zh))));
+    b.low = SnapDown(t, int(std::lround(std::min(b.open, b.close) * (1.0 - sigma * 0.45 * zl))));
     FixBar(b, t, up, down);
     double zv = Normal(Hash(d.key, kDayVolume, uint64_t(date), seed));
     double vf = std::exp(0.3 * zv) * (0.75 + 0.5 * std::fabs(z));
     b.volume = std::max<int64_t>(1, int64_t(std::llround(d.avgVolume * vf)));
-    c.logP = std::log(b.close / double(scale));
+    c.logP = b.close == b.ref ? logRef : std::log(b.close / double(scale));
     c.bars.push_back(b);
   }
 }

@@ -290,6 +290,7 @@ TEST(koUtilFiles, FileHelpersOnRealFiles) {
 TEST(koUtilFiles, KocUtilHelpers) {
   EXPECT_EQ(CKocUtil::GetModulePath(), CString(kotest::KoHome().string()));
   fs::path dir = kotest::KoHome() / "kocutil";
+  fs::remove_all(dir);
   fs::create_directories(dir);
   for (const char* n : {"a.TMP", "b.tmp", "keep.txt"}) std::ofstream(dir / n) << "x";
   fs::create_directories(dir / "c.tmp");
@@ -326,6 +327,18 @@ TEST(koUtilFiles, KocUtilHelpers) {
     EXPECT_EQ(std::count(ip, ip + strlen(ip), '.'), 3);
   }
   EXPECT_FALSE(CKocUtil::GetLocalIP(ip, 0));
+}
+
+TEST(koUtilFiles, GetProcessIdFindsRunningProgramsByImageName) {
+  // This test program is running under its own name, with or without ".exe".
+  std::string self = fs::read_symlink("/proc/self/exe").filename().string();
+  CDWordArray ids;
+  EXPECT_GE(CKocUtil::GetProcessID((self + ".EXE").c_str(), ids), 1);
+  bool found = false;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) found = found || ids[i] == DWORD(getpid());
+  EXPECT_TRUE(found);
+  EXPECT_EQ(CKocUtil::GetProcessID("no-such-program-here.exe", ids), 0);
+  EXPECT_EQ(ids.GetSize(), 0);
 }
 
 // JSON --------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Presenters of top-level windows. The window layer keeps one surface per
 // top-level window (its whole window rectangle, frame included); a backend
 // owns those surfaces and shows them. The headless backend keeps them in
-// memory; an X11 backend would put them on a display.
+// memory; the X11 backend (backend/x11.h) puts them on a display.
 #pragma once
 
 #include <cairo.h>
@@ -28,6 +28,7 @@ class Backend {
   // ARGB32 surface of a top-level window; nullptr for unknown windows.
   virtual cairo_surface_t* Surface(HWND hwnd) = 0;
   // Pixels of a window changed (surface coordinates); shown at the next Present.
+  // hwnd nullptr: the screen overlay changed (screen coordinates).
   virtual void Invalidate(HWND hwnd, const RECT& rect) = 0;
   virtual void Present(HWND hwnd) = 0;
 

@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "backend/backend.h"
+#include "backend/x11.h"
+#include "ipc/window_link.h"
+#include "ui/ctl_commctrl.h"
 #include "ui/modal.h"
 #include "ui/monitors.h"
 #include "ui/tooltip.h"
@@ -118,10 +121,18 @@ bool InitPlatform() {
   wm::MyQueue();
   InstallThreadMessageLoop();
   RegisterToolTipClass();
+  InitCommonControls();  // the dialog and control classes
+  EnableSessionAtoms();
+  // The user's other processes (a second copy of the program) find our
+  // windows and hand them commands.
+  if (!PublishWindows()) std::fprintf(stderr, "ko: other copies of the program will not find this one\n");
   const char* headless = std::getenv("KO_HEADLESS");
   const char* display = std::getenv("DISPLAY");
-  if (display && *display && !(headless && *headless && std::string(headless) != "0"))
-    std::fprintf(stderr, "ko: no X11 presenter in this build; windows stay headless\n");
+  if (display && *display && !(headless && *headless && std::string(headless) != "0")) {
+    std::string error;
+    if (!InstallX11Backend(display, &error))
+      std::fprintf(stderr, "ko: %s; windows stay headless\n", error.c_str());
+  }
   CurrentBackend();
   if (const char* exitAfter = std::getenv("KO_EXIT_AFTER_MS")) {
     char* end = nullptr;
@@ -139,6 +150,8 @@ bool InitPlatform() {
 
 void ShutdownPlatform() {
   if (const char* dir = std::getenv("KO_SNAPSHOT_DIR"); dir && *dir) SnapshotWindows(dir);
+  // The display connection closes while the window system is still there.
+  if (std::string(CurrentBackend().Name()) == "x11") SetBackend(CreateHeadlessBackend());
 }
 
 }  // namespace ko

@@ -3,6 +3,7 @@
 // std::string arguments to const char* itself, so they may be passed as is.
 #pragma once
 
+#include <compare>
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
@@ -307,6 +308,9 @@ inline bool operator==(const wchar_t* a, const CStringW& b) { return b.Compare(a
 inline bool operator!=(const CStringW& a, const CStringW& b) { return !(a == b); }
 inline bool operator!=(const CStringW& a, const wchar_t* b) { return !(a == b); }
 inline bool operator<(const CStringW& a, const CStringW& b) { return a.str() < b.str(); }
+// Three-way comparison by content; without it, C++20's pair, tuple and
+// container comparisons would compare the converted pointers.
+inline std::strong_ordering operator<=>(const CStringW& a, const CStringW& b) { return a.str() <=> b.str(); }
 
 template <>
 struct std::hash<CStringW> {
@@ -386,6 +390,9 @@ inline bool operator>(const CString& a, const CString& b) { return b < a; }
 inline bool operator>(const CString& a, const char* b) { return a.Compare(b) > 0; }
 inline bool operator<=(const CString& a, const CString& b) { return !(b < a); }
 inline bool operator>=(const CString& a, const CString& b) { return !(a < b); }
+// Three-way comparison by content; without it, C++20's pair, tuple and
+// container comparisons would compare the converted pointers.
+inline std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.str() <=> b.str(); }
 
 template <>
 struct std::hash<CString> {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <strings.h>
 #include <filesystem>
+#include <list>
 #include <mutex>
 #include <vector>
 
@@ -271,6 +272,20 @@ bool KoLoadResourceString(UINT nID, std::string& out) {
 }
 
 namespace ko {
+
+HMODULE ModuleFromTable(const KoResourceTableData* table, const std::string& path) {
+  // Held by value: a library that registers its table frees it when unloaded.
+  static std::mutex s_mutex;
+  static std::list<KoModule> s_tables;
+  if (!table || table->version != KO_RESOURCE_TABLE_VERSION) return nullptr;
+  std::lock_guard<std::mutex> lock(s_mutex);
+  for (KoModule& m : s_tables)
+    if (m.table == table) return reinterpret_cast<HMODULE>(&m);
+  KoModule& m = s_tables.emplace_back();
+  m.path = path;
+  m.table = table;
+  return reinterpret_cast<HMODULE>(&m);
+}
 
 bool FindResourceBytes(LPCTSTR name, LPCTSTR type, const unsigned char** data, size_t* size) {
   HINSTANCE h = AfxFindResourceHandle(name, type);

@@ -44,6 +44,11 @@ int LoadString(HINSTANCE module, UINT nID, LPTSTR buffer, int size);
 bool KoLoadResourceString(UINT nID, std::string& out);
 
 namespace ko {
+// A module handle for a resource table that a shared library keeps to
+// itself (linked in, not exported): FindResource, LoadString and
+// GetModuleFileName accept it. `path` is the file the handle reports. The
+// same table always gives the same handle; it lives as long as the process.
+HMODULE ModuleFromTable(const KoResourceTableData* table, const std::string& path);
 // Raw bytes of a resource along the chain; false when absent.
 bool FindResourceBytes(LPCTSTR name, LPCTSTR type, const unsigned char** data, size_t* size);
 // Encodes one 16-string block of a string table (used by the resource compiler and tests).

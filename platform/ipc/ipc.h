@@ -4,3 +4,4 @@
 
 #include "ipc/pipe.h"
 #include "ipc/atoms.h"
+#include "ipc/window_link.h"

@@ -161,6 +161,10 @@ void ScriptFileDialog(const std::string& path);
 size_t PendingScripts();
 void ClearScripts();
 
+// How long (real milliseconds) a modal loop on the test thread waits for
+// other threads when nothing else can happen before it gives up (default 2000).
+void SetModalPatience(int ms);
+
 // Called by the common test main: scripted answers, the modal-loop clock
 // hook and the clean-up of windows between tests.
 void InstallUiTestSupport();

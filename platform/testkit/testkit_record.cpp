@@ -286,6 +286,7 @@ struct ModalBudget {
   uint64_t start = 0;
 };
 thread_local ModalBudget t_budget;
+int g_patience = 2000;
 
 bool ModalWait(HWND owner) {
   auto clk = virtual_clock();
@@ -293,7 +294,7 @@ bool ModalWait(HWND owner) {
   uint64_t now = clk->TickMs();
   if (t_budget.owner != owner) t_budget = ModalBudget{owner, now};
   uint64_t due;
-  if (ko::wm::NextTimerDueAfter(now, &due)) {
+  if (ko::wm::NextTimerDueAfter(now, &due, GetCurrentThreadId())) {
     if (due - t_budget.start > 24ull * 3600 * 1000) {
       ADD_FAILURE() << "modal loop still running after a virtual day";
       return false;
@@ -301,7 +302,7 @@ bool ModalWait(HWND owner) {
     clk->Advance(due - now);
     return true;
   }
-  if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 2000, QS_ALLINPUT) == WAIT_OBJECT_0) return true;
+  if (MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(g_patience), QS_ALLINPUT) == WAIT_OBJECT_0) return true;
   ADD_FAILURE() << "modal loop idle with nothing left to happen (no timer, no message)";
   return false;
 }
@@ -320,6 +321,7 @@ class UiCleanup : public ::testing::EmptyTestEventListener {
         reinterpret_cast<LPARAM>(&mine));
     for (HWND h : mine)
       if (IsWindow(h)) DestroyWindow(h);
+    ko::wm::KillThreadTimers();
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
     }
@@ -330,6 +332,7 @@ class UiCleanup : public ::testing::EmptyTestEventListener {
     ko::ResetMonitors();
     ClearScripts();
     t_budget = ModalBudget{};
+    g_patience = 2000;
   }
 };
 
@@ -373,7 +376,10 @@ void ClearScripts() {
   Script().files.clear();
 }
 
+void SetModalPatience(int ms) { g_patience = ms; }
+
 void InstallUiTestSupport() {
+  ko::EnableSessionAtoms();
   ko::SetModalScript(&Script());
   ko::SetModalWaitHook(&ModalWait);
   ::testing::UnitTest::GetInstance()->listeners().Append(new UiCleanup);

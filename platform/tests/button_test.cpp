@@ -192,4 +192,76 @@ TEST_F(ButtonTest, DefaultButtonCodesAndStyleChanges) {
   EXPECT_EQ(CButton::FromHandle(def)->GetStyle() & BS_TYPEMASK, DWORD(BS_PUSHBUTTON));
 }
 
+
+// A button that draws its own border, as program buttons derived from
+// CMFCButton do.
+class BorderButton : public CMFCButton {
+ public:
+  int borders = 0;
+
+ protected:
+  void OnDrawBorder(CDC* pDC, CRect& rectClient, UINT) override {
+    ++borders;
+    pDC->Draw3dRect(&rectClient, RGB(255, 0, 0), RGB(255, 0, 0));
+    rectClient.DeflateRect(1, 1);
+  }
+};
+
+TEST_F(ButtonTest, MFCButtonColoursFlatBorderAndCheck) {
+  Host host;
+  CMFCButton flat;
+  ASSERT_TRUE(flat.Create("商品", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER, CRect(10, 10, 90, 40), &host, 31));
+  EXPECT_EQ(flat.GetStyle() & BS_TYPEMASK, DWORD(BS_OWNERDRAW));
+  flat.m_nFlatStyle = CMFCButton::BUTTONSTYLE_FLAT;
+  flat.m_bDrawFocus = FALSE;
+  flat.SetFaceColor(RGB(0, 0, 160));
+  flat.SetTextColor(RGB(255, 255, 255));
+  pump();
+  EXPECT_EQ(pixel(flat.m_hWnd, 3, 3), RGB(0, 0, 160));
+  // The flat border shows while the mouse is over the button.
+  COLORREF edgeAway = pixel(flat.m_hWnd, 0, 15);
+  move(flat.m_hWnd, 40, 15);
+  pump();
+  EXPECT_TRUE(flat.IsHighlighted());
+  EXPECT_NE(pixel(flat.m_hWnd, 0, 15), edgeAway);
+  move(host.m_hWnd, 300, 200);
+  pump();
+  EXPECT_FALSE(flat.IsHighlighted());
+  EXPECT_EQ(pixel(flat.m_hWnd, 0, 15), edgeAway);
+  // White text on the face.
+  int white = 0;
+  for (int y = 5; y < 25; ++y)
+    for (int x = 10; x < 70; ++x)
+      if (GetRValue(pixel(flat.m_hWnd, x, y)) > 200) ++white;
+  EXPECT_GT(white, 10);
+  // A click still reports BN_CLICKED; a push button keeps no check.
+  dlgtest::ClickCenter(flat.m_hWnd);
+  EXPECT_EQ(host.Codes(31), std::vector<int>{BN_CLICKED});
+  flat.SetCheck(BST_CHECKED);
+  EXPECT_EQ(flat.GetCheck(), BST_UNCHECKED);
+  // Check boxes keep their check in the object.
+  CMFCButton check;
+  check.Create("提示", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 50, 90, 80), &host, 32);
+  EXPECT_TRUE(check.IsCheckBox());
+  dlgtest::ClickCenter(check.m_hWnd);
+  EXPECT_TRUE(check.IsChecked());
+  EXPECT_EQ(check.GetCheck(), BST_CHECKED);
+  check.SetCheck(BST_UNCHECKED);
+  EXPECT_FALSE(check.IsChecked());
+  // Derived drawing steps run.
+  BorderButton border;
+  border.Create("x", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(100, 10, 160, 40), &host, 33);
+  pump();
+  EXPECT_GT(border.borders, 0);
+  EXPECT_EQ(pixel(border.m_hWnd, 0, 10), RGB(255, 0, 0));
+  // Sizing to the text, a tooltip and a hand cursor.
+  CSize need = flat.SizeToContent(TRUE);
+  CClientDC dc(&flat);
+  dc.SelectObject(flat.GetFont());
+  EXPECT_GT(need.cx, dc.GetTextExtent(CString("商品")).cx);
+  flat.SetTooltip("選擇商品");
+  flat.SetMouseCursorHand();
+  EXPECT_EQ(hover(flat.m_hWnd, 20, 10), "選擇商品");
+}
+
 }  // namespace

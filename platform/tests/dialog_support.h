@@ -11,6 +11,7 @@
 #include "afx.h"
 #include "data/dialog_ids.h"
 #include "testkit/testkit.h"
+#include "ui/input.h"
 #include "ui/modal.h"
 
 namespace dlgtest {
@@ -185,6 +186,27 @@ inline HWND FindDialog(HWND except = nullptr) {
       },
       reinterpret_cast<LPARAM>(&f));
   return f.found;
+}
+
+
+// Input queued for a modal loop that is running (the test kit's key() and
+// click() would handle it outside that loop, without its dialog keys).
+inline void QueueKey(UINT vk, unsigned mods = kotest::kNone) {
+  if (mods & kotest::kCtrl) ko::InjectKey(VK_CONTROL, true);
+  if (mods & kotest::kShift) ko::InjectKey(VK_SHIFT, true);
+  if (mods & kotest::kAlt) ko::InjectKey(VK_MENU, true);
+  ko::InjectKey(WORD(vk), true);
+  ko::InjectKey(WORD(vk), false);
+  if (mods & kotest::kAlt) ko::InjectKey(VK_MENU, false);
+  if (mods & kotest::kShift) ko::InjectKey(VK_SHIFT, false);
+  if (mods & kotest::kCtrl) ko::InjectKey(VK_CONTROL, false);
+}
+
+inline void QueueClick(HWND hwnd, POINT client) {
+  POINT screen = kotest::to_screen(hwnd, client.x, client.y);
+  ko::InjectMouseMove(screen);
+  ko::InjectMouseButton(ko::kLeftButton, true, screen);
+  ko::InjectMouseButton(ko::kLeftButton, false, screen);
 }
 
 }  // namespace dlgtest

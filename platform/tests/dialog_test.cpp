@@ -359,4 +359,181 @@ TEST_F(DialogTest, SnapshotOfEveryControlKind) {
   dlg.DestroyWindow();
 }
 
+
+// A modeless dialog that records its commands.
+class KeysDlg : public CDialog {
+ public:
+  KeysDlg() : CDialog(IDD_KEYS) {}
+  std::vector<int> commands;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (HIWORD(wParam) == BN_CLICKED) commands.push_back(LOWORD(wParam));
+    if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) return TRUE;  // stays open for the test
+    return CDialog::OnCommand(wParam, lParam);
+  }
+};
+
+int FocusId() { return ::GetDlgCtrlID(::GetFocus()); }
+
+TEST_F(DialogTest, TabArrowsAndMnemonicsMoveThroughTheControls) {
+  KeysDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_KEYS));
+  dlg.ShowWindow(SW_SHOW);
+  ::SetForegroundWindow(dlg.m_hWnd);
+  pump();
+  EXPECT_EQ(FocusId(), IDC_KEYS_FIRST);
+  // Tab visits the tab stops in order (the radio buttons of the template
+  // are tab stops, the zero-size button too), skipping the disabled button;
+  // Shift+Tab goes back.
+  std::vector<int> order;
+  for (int i = 0; i < 9; ++i) {
+    key(VK_TAB);
+    order.push_back(FocusId());
+  }
+  EXPECT_EQ(order, (std::vector<int>{IDC_KEYS_SECOND, IDC_KEYS_R1, IDC_KEYS_R2, IDC_KEYS_R3, IDC_KEYS_PUSH,
+                                     IDC_KEYS_HIDDEN, IDOK, IDCANCEL, IDC_KEYS_FIRST}));
+  key(VK_TAB, kShift);
+  EXPECT_EQ(FocusId(), IDCANCEL);
+  key(VK_TAB);
+  // Arrows move within the radio group and check the auto radio buttons.
+  ::SetFocus(dlg.GetDlgItem(IDC_KEYS_R1)->m_hWnd);
+  key(VK_DOWN);
+  EXPECT_EQ(FocusId(), IDC_KEYS_R2);
+  EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_KEYS_R1, IDC_KEYS_R3), IDC_KEYS_R2);
+  key(VK_DOWN);
+  key(VK_DOWN);
+  EXPECT_EQ(FocusId(), IDC_KEYS_R1);  // wraps within the group
+  // A focused push button looks like the default one and Enter presses it;
+  // the dialog's default id stays.
+  dlg.commands.clear();
+  dlg.GotoDlgCtrl(dlg.GetDlgItem(IDC_KEYS_FIRST));
+  key(VK_RETURN);
+  EXPECT_EQ(dlg.commands, std::vector<int>{IDOK});
+  dlg.GotoDlgCtrl(dlg.GetDlgItem(IDC_KEYS_PUSH));
+  EXPECT_EQ(LOWORD(dlg.GetDefID()), IDOK);
+  EXPECT_EQ(dlg.GetDlgItem(IDC_KEYS_PUSH)->GetStyle() & 0xF, DWORD(BS_DEFPUSHBUTTON));
+  EXPECT_EQ(dlg.GetDlgItem(IDOK)->GetStyle() & 0xF, DWORD(BS_PUSHBUTTON));
+  dlg.commands.clear();
+  key(VK_RETURN);
+  EXPECT_EQ(dlg.commands, std::vector<int>{IDC_KEYS_PUSH});
+  dlg.GotoDlgCtrl(dlg.GetDlgItem(IDC_KEYS_FIRST));
+  EXPECT_EQ(dlg.GetDlgItem(IDOK)->GetStyle() & 0xF, DWORD(BS_DEFPUSHBUTTON));
+  // Esc is IDCANCEL; Alt+mnemonic clicks, also the hidden zero-size button,
+  // but not the disabled one.
+  dlg.commands.clear();
+  key(VK_ESCAPE);
+  key('G', kAlt);
+  key('H', kAlt);
+  key('O', kAlt);
+  EXPECT_EQ(dlg.commands, (std::vector<int>{IDCANCEL, IDC_KEYS_PUSH, IDC_KEYS_HIDDEN}));
+  // Navigation helpers.
+  EXPECT_EQ(::GetDlgCtrlID(::GetNextDlgTabItem(dlg.m_hWnd, dlg.GetDlgItem(IDC_KEYS_PUSH)->m_hWnd, FALSE)), IDC_KEYS_HIDDEN);
+  EXPECT_EQ(::GetDlgCtrlID(::GetNextDlgTabItem(dlg.m_hWnd, dlg.GetDlgItem(IDOK)->m_hWnd, TRUE)), IDC_KEYS_HIDDEN);
+  EXPECT_EQ(::GetDlgCtrlID(::GetNextDlgGroupItem(dlg.m_hWnd, dlg.GetDlgItem(IDC_KEYS_R3)->m_hWnd, FALSE)), IDC_KEYS_R1);
+  dlg.GotoDlgCtrl(dlg.GetDlgItem(IDC_KEYS_SECOND));
+  EXPECT_EQ(FocusId(), IDC_KEYS_SECOND);
+  dlg.NextDlgCtrl();
+  EXPECT_EQ(FocusId(), IDC_KEYS_R1);
+  dlg.PrevDlgCtrl();
+  EXPECT_EQ(FocusId(), IDC_KEYS_SECOND);
+  dlg.DestroyWindow();
+}
+
+// Colours from the dialog: WM_CTLCOLOR through the message map, and a
+// control that colours itself through reflection.
+class ReflectingEdit : public CEdit {
+ public:
+  CBrush brush{RGB(255, 255, 0)};
+
+ protected:
+  HBRUSH CtlColor(CDC* pDC, UINT) {
+    pDC->SetTextColor(RGB(0, 0, 255));
+    return static_cast<HBRUSH>(brush.GetSafeHandle());
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ReflectingEdit, CEdit)
+ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+class ColourDlg : public CDialog {
+ public:
+  ColourDlg() : CDialog(IDD_FORM) {}
+  CBrush dialogBrush{RGB(0, 128, 0)};
+  ReflectingEdit price;
+  std::vector<UINT> kinds;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_FORM_PRICE, price); }
+  HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    kinds.push_back(nCtlColor);
+    if (nCtlColor == CTLCOLOR_DLG) return static_cast<HBRUSH>(dialogBrush.GetSafeHandle());
+    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ColourDlg, CDialog)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, CtlColorFromTheMessageMapAndByReflection) {
+  ColourDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_FORM));
+  dlg.ShowWindow(SW_SHOW);
+  pump();
+  EXPECT_EQ(pixel(dlg.m_hWnd, 2, 2) & 0xFFFFFF, RGB(0, 128, 0));
+  EXPECT_NE(std::find(dlg.kinds.begin(), dlg.kinds.end(), UINT(CTLCOLOR_DLG)), dlg.kinds.end());
+  EXPECT_NE(std::find(dlg.kinds.begin(), dlg.kinds.end(), UINT(CTLCOLOR_EDIT)), dlg.kinds.end());
+  // The reflecting edit paints with its own brush.
+  EXPECT_EQ(pixel(dlg.price.m_hWnd, 3, 3) & 0xFFFFFF, RGB(255, 255, 0));
+  dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, RawDialogBoxAndChildDialogs) {
+  // The Win32 dialog box with a plain dialog procedure.
+  struct Seen {
+    bool init = false;
+    LPARAM param = 0;
+  } seen;
+  ScriptDialog(IDD_KEYS, [](HWND h) {
+    ::SetDlgItemText(h, IDC_KEYS_FIRST, "abc");
+    ::SendMessage(h, WM_COMMAND, IDOK, 0);
+  });
+  INT_PTR r = ::DialogBoxParam(AfxGetResourceHandle(), MAKEINTRESOURCE(IDD_KEYS), nullptr,
+                               [](HWND h, UINT msg, WPARAM w, LPARAM l) -> INT_PTR {
+                                 if (msg == WM_INITDIALOG) {
+                                   ::SetWindowLongPtr(h, DWLP_USER, l);
+                                   reinterpret_cast<Seen*>(l)->init = true;
+                                   reinterpret_cast<Seen*>(l)->param = l;
+                                   return TRUE;
+                                 }
+                                 if (msg == WM_COMMAND && LOWORD(w) == IDOK) {
+                                   char t[16] = {};
+                                   ::GetDlgItemText(h, IDC_KEYS_FIRST, t, sizeof(t));
+                                   ::EndDialog(h, strcmp(t, "abc") == 0 ? 42 : 1);
+                                   return TRUE;
+                                 }
+                                 return FALSE;
+                               },
+                               reinterpret_cast<LPARAM>(&seen));
+  EXPECT_EQ(r, 42);
+  EXPECT_TRUE(seen.init);
+  // A DS_CONTROL child dialog inside another window: part of its tab order.
+  KeysDlg outer;
+  ASSERT_TRUE(outer.Create(IDD_KEYS));
+  CDialog inner;
+  ASSERT_TRUE(inner.Create(IDD_CHILD, &outer));
+  inner.SetWindowPos(nullptr, 0, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(inner.GetStyle() & WS_CHILD);
+  EXPECT_EQ(inner.GetParent(), &outer);
+  outer.ShowWindow(SW_SHOW);
+  ::SetForegroundWindow(outer.m_hWnd);
+  pump();
+  ::SetFocus(outer.GetDlgItem(IDCANCEL)->m_hWnd);
+  key(VK_TAB);
+  EXPECT_EQ(::GetFocus(), inner.GetDlgItem(IDC_PAGE_EDIT)->m_hWnd);
+  outer.DestroyWindow();
+}
+
 }  // namespace

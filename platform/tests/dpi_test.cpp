@@ -29,6 +29,12 @@ TEST(DpiMetricsTest, SystemMetricsAreWindows10ValuesAt96Dpi) {
   UINT lines = 0;
   ASSERT_TRUE(SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0));
   EXPECT_EQ(lines, 3u);
+  NONCLIENTMETRICS ncm{};
+  ncm.cbSize = sizeof(ncm);
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0));
+  EXPECT_EQ(ncm.iScrollWidth, 17);
+  EXPECT_EQ(ncm.lfMessageFont.lfHeight, -12);
+  EXPECT_STREQ(ncm.lfMessageFont.lfFaceName, "Microsoft JhengHei UI");
 }
 
 class DpiTest : public ::testing::Test {

@@ -165,6 +165,37 @@ TEST_F(EditTest, CutCopyPasteGoThroughTheClipboard) {
   ::CloseClipboard();
 }
 
+TEST_F(EditTest, ContextMenuCommandsAreTheEditMessages) {
+  Host host;
+  HWND a = MakeEdit(host, ES_AUTOHSCROLL, 1, CRect(10, 10, 210, 30));
+  type_text("abc def");
+  ::SendMessage(a, EM_SETSEL, 0, 3);
+  ScriptPopupMenu(WM_COPY);
+  click(a, 20, 10, kRight);
+  HWND b = MakeEdit(host, ES_AUTOHSCROLL, 2, CRect(10, 40, 210, 60));
+  ScriptPopupMenu(WM_PASTE);
+  click(b, 20, 10, kRight);
+  EXPECT_EQ(Text(b), "abc");
+  EXPECT_EQ(::GetFocus(), b);
+  ScriptPopupMenu(EM_SETSEL);
+  click(b, 20, 10, kRight);
+  DWORD from = 0, to = 0;
+  ::SendMessage(b, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 3u);
+  ScriptPopupMenu(EM_UNDO);
+  click(b, 20, 10, kRight);
+  EXPECT_EQ(Text(b), "");
+  // A read-only edit greys what would change it.
+  HWND ro = MakeEdit(host, ES_READONLY, 3, CRect(10, 70, 210, 90));
+  ::SetWindowText(ro, "fixed");
+  ::SendMessage(ro, EM_SETSEL, 0, -1);
+  ScriptPopupMenu(WM_CUT);
+  click(ro, 20, 10, kRight);
+  EXPECT_EQ(Text(ro), "fixed");
+  EXPECT_EQ(PendingScripts(), 0u);
+}
+
 TEST_F(EditTest, MultiLineKeepsCrLfAndAnswersLineQueries) {
   Host host;
   HWND e = MakeEdit(host, ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN, 1, CRect(10, 10, 210, 110));

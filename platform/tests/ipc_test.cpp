@@ -387,3 +387,57 @@ TEST(PipeTest, CancelSynchronousIoEndsABlockedConnect) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+TEST(WindowLinkTest, SecondProcessFindsTheHubAndHandsOverItsCommandLine) {
+  const std::string cls = "KOPFrameMgrKOTEST" + std::to_string(getpid());
+  Peer hub("window-hub", cls);
+  ASSERT_EQ(hub.Line(), "ready\n");
+  ASSERT_TRUE(ko::PublishWindows());  // so the hub can name us as the sender
+
+  // FindWindow looks in the user's other processes when nothing here
+  // matches; FindWindowEx stays within this process.
+  EXPECT_EQ(FindWindowEx(nullptr, nullptr, cls.c_str(), nullptr), nullptr);
+  HWND found = FindWindow(cls.c_str(), nullptr);
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(ko::IsRemoteWindow(found));
+  EXPECT_EQ(ko::RemoteWindowProcessId(found), DWORD(hub.pid));
+  EXPECT_EQ(FindWindow(nullptr, "KO Hub"), found);
+  EXPECT_EQ(FindWindow((cls + "X").c_str(), nullptr), nullptr);
+
+  WNDCLASS wc{};
+  wc.lpfnWndProc = PlainProc;
+  wc.lpszClassName = "KoTestSecondCopy";
+  RegisterClass(&wc);
+  HWND mine = CreateWindowEx(0, "KoTestSecondCopy", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(mine, nullptr);
+
+  const std::string text = "ShellCmd:/page 01 \"台積電 2330\"";
+  COPYDATASTRUCT cds{0, DWORD(text.size()), const_cast<char*>(text.data())};
+  EXPECT_EQ(SendMessage(found, WM_COPYDATA, reinterpret_cast<WPARAM>(mine), reinterpret_cast<LPARAM>(&cds)),
+            TRUE);
+  EXPECT_EQ(hub.Line(), "copydata 0 sender " + text + "\n");
+
+  // Registered ids agree between the processes.
+  EXPECT_EQ(SendMessage(found, RegisterWindowMessage("KoTestRegistered"), 0, 123), 7);
+  EXPECT_EQ(hub.Line(), "registered 123\n");
+
+  // Messages with pointers other than WM_COPYDATA do not cross; WM_COPYDATA
+  // is not posted.
+  EXPECT_EQ(SendMessage(found, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x")), 0);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(PostMessage(found, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
+
+  EXPECT_TRUE(PostMessage(found, WM_USER + 900, 0, 0));
+  EXPECT_EQ(hub.Line(), "activate 0 0\n");
+  EXPECT_EQ(hub.Wait(), 0);
+  EXPECT_EQ(SendMessage(found, WM_USER + 900, 0, 0), 0);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_EQ(FindWindow(cls.c_str(), nullptr), nullptr);
+  DestroyWindow(mine);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "afx.h"
+#include "ipc/atoms.h"
 #include "testkit/testkit.h"
 
 using namespace kotest;
@@ -14,6 +15,8 @@ using namespace kotest;
 namespace {
 
 std::vector<UINT> g_seen;
+// Registered by a static initialiser, as class libraries often do.
+UINT g_registered = RegisterWindowMessage("KO_MsgTest_Registered");
 
 LRESULT RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_USER + 1) return LRESULT(w * 2 + l);
@@ -182,10 +185,15 @@ TEST_F(MsgTest, RegisteredMessagesAreOneIdPerName) {
   EXPECT_EQ(RegisterWindowMessage("ko_test_MESSAGE"), a);
   EXPECT_NE(RegisterWindowMessage("KO_Other_Message"), a);
   EXPECT_EQ(RegisterWindowMessage(""), 0u);
+  // The session's table: the user's other processes get the same id.
+  EXPECT_EQ(RegisterWindowMessage("KO_Shared_Message"), ko::SessionAtom("KO_Shared_Message"));
+  // Registered before the program started (a static initialiser): its own id, still one per name.
+  EXPECT_EQ(RegisterWindowMessage("KO_MsgTest_Registered"), g_registered);
 }
 
 TEST_F(MsgTest, InSendMessageAndReplyMessage) {
-  static std::atomic<int> stage{0};
+  static std::atomic<int> stage;
+  stage = 0;
   WNDCLASS wc{};
   wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
     if (m == WM_USER + 70) {
@@ -250,7 +258,6 @@ TEST_F(MsgTest, MsgWaitWakesOnObjectsAndOnPostedMessages) {
 
 namespace {
 
-UINT g_registered = RegisterWindowMessage("KO_MsgTest_Registered");
 constexpr UINT kNotifyCode = 0U - 900U;
 
 class CBaseWnd : public CWnd {
@@ -471,20 +478,32 @@ TEST_F(MsgTest, PreTranslateWalksUpToTheTopLevelWindowThenAcceleratorsRun) {
 TEST_F(MsgTest, ModalLoopsKeepPostedMessagesAndTimersRunning) {
   HWND w = MakePlain();
   bool done = false;
+  bool posted = false;
   int ticks = 0;
   static int* s_ticks;
   static bool* s_done;
+  static bool* s_posted;
   s_ticks = &ticks;
   s_done = &done;
-  // A timer procedure counts; a posted message from a worker ends the loop.
-  UINT_PTR timer = SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR, DWORD) { ++*s_ticks; });
-  std::thread worker([w] { PostMessage(w, WM_USER + 90, 0, 0); });
+  s_posted = &posted;
+  // A timer procedure counts to three and stops; the loop ends once the
+  // worker's posted message and the third tick have both come, in whichever
+  // order. (A message that posted itself again would keep the queue busy,
+  // and timers come only when nothing else is queued.)
+  UINT_PTR timer = SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR id, DWORD) {
+    if (++*s_ticks < 3) return;
+    KillTimer(nullptr, id);
+    if (*s_posted) *s_done = true;
+  });
   WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
       w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == WM_USER + 90 && *s_ticks >= 3) *s_done = true;
-        else if (m == WM_USER + 90) PostMessage(h, WM_USER + 90, 0, 0);
+        if (m == WM_USER + 90) {
+          *s_posted = true;
+          if (*s_ticks >= 3) *s_done = true;
+        }
         return DefWindowProc(h, m, wp, lp);
       })));
+  std::thread worker([w] { PostMessage(w, WM_USER + 90, 0, 0); });
   int r = ko::RunModalLoop(w, [&] { return done; });
   worker.join();
   EXPECT_EQ(r, 0);
@@ -518,14 +537,14 @@ class CPumpingThread : public CWinThread {
     };
     wc.lpszClassName = "MsgTestUiThread";
     RegisterClass(&wc);
-    m_pMainWnd = new CWnd;
+    // The main window deletes itself when destroyed, as frames do.
+    struct CSelfDeletingWnd : CWnd {
+      void PostNcDestroy() override { delete this; }
+    };
+    m_pMainWnd = new CSelfDeletingWnd;
     m_pMainWnd->CreateEx(0, "MsgTestUiThread", "ui thread", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
     s_window = m_pMainWnd->m_hWnd;
     return TRUE;
-  }
-  int ExitInstance() override {
-    delete m_pMainWnd;
-    return CWinThread::ExitInstance();
   }
 };
 std::atomic<HWND> CPumpingThread::s_window{nullptr};
@@ -533,6 +552,8 @@ std::atomic<int> CPumpingThread::s_handled{0};
 IMPLEMENT_DYNCREATE(CPumpingThread, CWinThread)
 
 TEST_F(MsgTest, UiThreadsFromAfxBeginThreadPumpMessages) {
+  CPumpingThread::s_window = nullptr;
+  CPumpingThread::s_handled = 0;
   ko::InstallThreadMessageLoop();
   CWinThread* t = AfxBeginThread(RUNTIME_CLASS(CPumpingThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   ASSERT_NE(t, nullptr);

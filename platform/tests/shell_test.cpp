@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -292,6 +293,7 @@ TEST(SpecialFolderTest, FoldersMapIntoTheProfileAndTheDesktopFolders) {
   const std::string home = kotest::KoHome().string();
   char path[MAX_PATH];
   const std::string roaming = home + "/Profile/AppData/Roaming";
+  fs::remove_all(roaming);  // not made yet
   EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path), S_FALSE);
   EXPECT_EQ(path, roaming);
   EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
@@ -400,6 +402,149 @@ TEST(SystemInfoTest, NamesAndVersion) {
   EXPECT_EQ(data.wVersion, 514);
   EXPECT_EQ(WSACleanup(), 0);
   EXPECT_EQ(WSACleanup(), SOCKET_ERROR);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ShellExecuteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_log = kotest::KoHome() / "opened.log";
+    fs::remove(m_log);
+    setenv("KO_OPENER", KO_TEST_PEER, 1);
+    setenv("KO_PEER_RECORD", m_log.string().c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("KO_OPENER");
+    unsetenv("KO_PEER_RECORD");
+  }
+  // Runs ShellExecuteEx and waits for what it started.
+  BOOL Run(const char* verb, const char* file, const char* params = nullptr, const char* dir = nullptr) {
+    SHELLEXECUTEINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = verb;
+    info.lpFile = file;
+    info.lpParameters = params;
+    info.lpDirectory = dir;
+    BOOL ok = ShellExecuteEx(&info);
+    m_result = reinterpret_cast<INT_PTR>(info.hInstApp);
+    if (info.hProcess) {
+      EXPECT_EQ(WaitForSingleObject(info.hProcess, 30000), WAIT_OBJECT_0);
+      DWORD code = 99;
+      GetExitCodeProcess(info.hProcess, &code);
+      EXPECT_EQ(code, 0u);
+      CloseHandle(info.hProcess);
+    }
+    return ok;
+  }
+  fs::path m_log;
+  INT_PTR m_result = 0;
+};
+
+TEST_F(ShellExecuteTest, UrlsAndDocumentsGoToTheOpener) {
+  ASSERT_TRUE(Run("open", "https://www.example.com.tw/a b?x=1&y=\"2\""));
+  EXPECT_GT(m_result, 32);
+  const fs::path doc = kotest::KoHome() / "report 2026.csv";
+  std::ofstream(doc) << "a,b";
+  ASSERT_TRUE(Run(nullptr, "report 2026.csv", nullptr, kotest::KoHome().string().c_str()));
+  ASSERT_TRUE(Run("explore", kotest::KoHome().string().c_str()));
+  EXPECT_EQ(ReadText(m_log), "https://www.example.com.tw/a b?x=1&y=\"2\"\n--\n" + doc.string() + "\n--\n" +
+                                 kotest::KoHome().string() + "\n--\n");
+}
+
+TEST_F(ShellExecuteTest, ProgramsGetTheirParametersSplit) {
+  // The test peer records its arguments because KO_PEER_RECORD is set.
+  ASSERT_TRUE(Run("open", KO_TEST_PEER, "one \"two three\" \"\" C:\\path\\x.txt"));
+  EXPECT_EQ(ReadText(m_log), "one\ntwo three\n\nC:\\path\\x.txt\n--\n");
+}
+
+TEST_F(ShellExecuteTest, FailuresAndRefusedElevation) {
+  EXPECT_EQ(reinterpret_cast<INT_PTR>(ShellExecute(nullptr, "open", (kotest::KoHome() / "none.txt").string().c_str(),
+                                                   nullptr, nullptr, 1)),
+            SE_ERR_FNF);
+  EXPECT_EQ(reinterpret_cast<INT_PTR>(ShellExecute(nullptr, "open", "/no/such/folder/x.txt", nullptr, nullptr, 1)),
+            SE_ERR_PNF);
+  EXPECT_EQ(reinterpret_cast<INT_PTR>(ShellExecute(nullptr, "print", KO_TEST_PEER, nullptr, nullptr, 1)), SE_ERR_NOASSOC);
+  EXPECT_FALSE(Run("runas", KO_TEST_PEER, "/S"));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_CANCELLED));
+  EXPECT_EQ(m_result, SE_ERR_ACCESSDENIED);
+  EXPECT_FALSE(fs::exists(m_log));  // nothing was started
+}
+
+TEST(ProcessListTest, SnapshotListsThisProcessAndItsChildren) {
+  unsetenv("KO_PEER_RECORD");
+  DWORD childId = 0;
+  HANDLE child = ko::StartProcess({KO_TEST_PEER, "wait"}, {}, &childId);
+  ASSERT_NE(child, nullptr);
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  ASSERT_NE(snap, INVALID_HANDLE_VALUE);
+  PROCESSENTRY32 e{};
+  e.dwSize = sizeof e;
+  bool self = false, sawChild = false;
+  for (BOOL ok = Process32First(snap, &e); ok; ok = Process32Next(snap, &e)) {
+    if (e.th32ProcessID == GetCurrentProcessId()) {
+      self = true;
+      EXPECT_STREQ(e.szExeFile, "platform_tests");
+      EXPECT_EQ(e.th32ParentProcessID, DWORD(getppid()));
+    }
+    if (e.th32ProcessID == childId) {
+      sawChild = true;
+      EXPECT_STREQ(e.szExeFile, "ko_test_peer");
+      EXPECT_EQ(e.th32ParentProcessID, GetCurrentProcessId());
+    }
+  }
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_FILES));
+  EXPECT_TRUE(self);
+  EXPECT_TRUE(sawChild);
+  CloseHandle(snap);
+
+  DWORD ids[4096], needed = 0;
+  ASSERT_TRUE(EnumProcesses(ids, sizeof ids, &needed));
+  EXPECT_NE(std::find(ids, ids + needed / sizeof(DWORD), childId), ids + needed / sizeof(DWORD));
+  char path[4096];
+  DWORD size = sizeof path;
+  ASSERT_TRUE(QueryFullProcessImageName(child, 0, path, &size));
+  EXPECT_EQ(fs::path(path), fs::canonical(KO_TEST_PEER));
+  EXPECT_EQ(size, strlen(path));
+  ASSERT_GT(GetModuleBaseName(GetCurrentProcess(), nullptr, path, sizeof path), 0u);
+  EXPECT_STREQ(path, "platform_tests");
+
+  // taskkill through the shell ends it.
+  const std::string params = "/F /PID " + std::to_string(childId);
+  EXPECT_GT(reinterpret_cast<INT_PTR>(ShellExecute(nullptr, "open", "taskkill", params.c_str(), nullptr, 0)), 32);
+  EXPECT_EQ(WaitForSingleObject(child, 30000), WAIT_OBJECT_0);
+  CloseHandle(child);
+}
+
+TEST(ProcessListTest, TaskkillByImageNameEndsOnlyThatProgram) {
+  unsetenv("KO_PEER_RECORD");
+  // A copy of the peer under a name of this test run alone.
+  const std::string name = "KoPeer" + std::to_string(getpid());
+  const fs::path copy = kotest::KoHome() / name;
+  fs::copy_file(KO_TEST_PEER, copy, fs::copy_options::overwrite_existing);
+  fs::permissions(copy, fs::perms::owner_all);
+  HANDLE a = ko::StartProcess({copy.string(), "wait"});
+  HANDLE b = ko::StartProcess({copy.string(), "wait"});
+  HANDLE other = ko::StartProcess({KO_TEST_PEER, "wait"});
+  ASSERT_TRUE(a && b && other);
+  const std::string params = "/f /im " + name + ".exe";
+  EXPECT_GT(reinterpret_cast<INT_PTR>(ShellExecute(nullptr, nullptr, "taskkill.exe", params.c_str(), nullptr, 0)), 32);
+  EXPECT_EQ(WaitForSingleObject(a, 30000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(b, 30000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(other, 0), WAIT_TIMEOUT);
+  EXPECT_EQ(ko::EndProcessesByName("no-such-program", true), 0);
+  EXPECT_TRUE(TerminateProcess(other, 1));
+  for (HANDLE h : {a, b, other}) CloseHandle(h);
 }
 
 }  // namespace

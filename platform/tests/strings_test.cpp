@@ -3,6 +3,8 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "afx.h"
@@ -372,4 +374,15 @@ TEST(CStringTest, LoadStringFromAModuleThatLacksIt) {
   char buf[8] = "x";
   EXPECT_EQ(AfxLoadString(65000, buf, sizeof buf), 0);
   EXPECT_STREQ(buf, "");
+}
+
+TEST(CStringTest, ComparisonsInPairsAndContainersUseTheText) {
+  // Built from separate buffers so pointer order cannot match text order by chance.
+  std::vector<CString> owned = {CString("b"), CString("a")};
+  std::pair<CString, CString> pb(owned[0], "x"), pa(owned[1], "x");
+  EXPECT_TRUE(pa < pb);
+  EXPECT_FALSE(pb < pa);
+  EXPECT_TRUE((std::vector<CString>{"a", "z"} < std::vector<CString>{"b"}));
+  EXPECT_EQ(CString("same") <=> CString("same"), std::strong_ordering::equal);
+  EXPECT_TRUE((std::tuple<CString, int>("k", 2) > std::tuple<CString, int>("k", 1)));
 }

@@ -239,7 +239,7 @@ TEST_F(WinTest, RelationsAndZOrder) {
   EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
   EXPECT_EQ(GetWindow(c, GW_HWNDPREV), b);
   SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  CWnd::FromHandle(a)->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   std::vector<HWND> order;
   EnumChildWindows(owner, [](HWND h, LPARAM p) -> BOOL {
     reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
@@ -253,9 +253,15 @@ TEST_F(WinTest, RelationsAndZOrder) {
   SetParent(inner, a);
   EXPECT_EQ(GetParent(inner), a);
   EXPECT_EQ(GetWindow(b, GW_CHILD), nullptr);
-  // Top-level windows: the newest on top.
+  // Top-level windows: the newest on top, but below the topmost ones.
   HWND later = Make(WS_POPUP);
   EXPECT_EQ(GetTopWindow(nullptr), later);
+  CWnd::FromHandle(later)->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_TRUE(GetWindowLong(later, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  HWND newest = Make(WS_POPUP);
+  EXPECT_EQ(GetTopWindow(nullptr), later);
+  EXPECT_EQ(GetWindow(later, GW_HWNDNEXT), newest);
+  DestroyWindow(newest);
   DestroyWindow(later);
   DestroyWindow(owner);
   EXPECT_FALSE(IsWindow(popup));  // owned windows go with their owner
@@ -485,4 +491,49 @@ TEST_F(WinTest, WindowObjectsAttachSubclassAndDeleteThemselves) {
     ASSERT_TRUE(scoped.Attach(plain));
   }
   EXPECT_FALSE(IsWindow(plain));
+}
+
+TEST_F(WinTest, MessageOnlyWindowsAndTheDesktop) {
+  HWND m = CreateWindowEx(0, SeqClass(), "hidden receiver", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(FindWindow(nullptr, "hidden receiver"), nullptr);  // not among the top-level windows
+  EXPECT_EQ(FindWindowEx(HWND_MESSAGE, nullptr, nullptr, "hidden receiver"), m);
+  EXPECT_EQ(SendMessage(m, WM_GETTEXTLENGTH, 0, 0), 15);
+  ShowWindow(m, SW_SHOW);
+  EXPECT_FALSE(IsWindowVisible(m));
+  DestroyWindow(m);
+  RECT d;
+  GetWindowRect(GetDesktopWindow(), &d);
+  EXPECT_EQ(R(d), "0,0-1920,1080");
+}
+
+TEST_F(WinTest, SetRedrawHidesTheWindowFromPaintingWithoutHidingIt) {
+  HWND w = Make(WS_POPUP | WS_VISIBLE);
+  pump();
+  SendMessage(w, WM_SETREDRAW, FALSE, 0);
+  EXPECT_FALSE(IsWindowVisible(w));
+  InvalidateRect(w, nullptr, TRUE);
+  rec.clear();
+  pump();
+  EXPECT_TRUE(rec.ids(w).empty());
+  SendMessage(w, WM_SETREDRAW, TRUE, 0);
+  EXPECT_TRUE(IsWindowVisible(w));
+  InvalidateRect(w, nullptr, TRUE);
+  pump();
+  EXPECT_EQ(rec.ids(w), (std::vector<UINT>{WM_SETREDRAW, WM_PAINT, WM_ERASEBKGND}));
+  DestroyWindow(w);
+}
+
+TEST_F(WinTest, DeferredPositionsApplyTogether) {
+  HWND top = Make(WS_POPUP);
+  HWND a = Make(WS_CHILD, top, 1, 0, 0, 10, 10), b = Make(WS_CHILD, top, 2, 0, 0, 10, 10);
+  HDWP dwp = BeginDeferWindowPos(2);
+  dwp = DeferWindowPos(dwp, a, nullptr, 5, 6, 20, 30, SWP_NOZORDER);
+  dwp = DeferWindowPos(dwp, b, nullptr, 50, 60, 20, 30, SWP_NOZORDER);
+  ASSERT_TRUE(EndDeferWindowPos(dwp));
+  RECT r;
+  GetWindowRect(b, &r);
+  MapWindowPoints(nullptr, top, reinterpret_cast<LPPOINT>(&r), 2);
+  EXPECT_EQ(R(r), "50,60-70,90");
+  DestroyWindow(top);
 }

@@ -256,3 +256,41 @@ TEST(XmlTest, PugiNodeAccessSharesTheTreeWithTheDom) {
   ASSERT_EQ(doc->loadXML("<New/>"), VARIANT_TRUE);
   EXPECT_FALSE(ko::XmlPugiNode(root.GetInterfacePtr()));
 }
+
+TEST(XmlTest, AnElementReferenceMovesAlongWhenNothingElseSeesIt) {
+  MSXML2::IXMLDOMDocument2Ptr doc;
+  doc.CreateInstance(MSXML2::CLSID_DOMDocument30);
+  ASSERT_EQ(doc->loadXML("<Data><Row N=\"0\"/><Row N=\"1\"/><Row N=\"2\"/><Row N=\"3\"/>x</Data>"), VARIANT_TRUE);
+  MSXML2::IXMLDOMElementPtr data = doc->GetdocumentElement();
+  pugi::xml_node first = ko::XmlPugiNode(data.GetInterfacePtr()).first_child();
+
+  // The only reference to a row moves on to the next row, and is then the
+  // reference the DOM gives for that row.
+  MSXML2::IXMLDOMElementPtr row = ko::XmlDomNode(data.GetInterfacePtr(), first);
+  const MSXML2::IXMLDOMElement* object = row.GetInterfacePtr();
+  ko::XmlDomNodeMove(row, first.next_sibling());
+  EXPECT_EQ(row.GetInterfacePtr(), object);
+  EXPECT_EQ(row->getAttribute("N").value_or("<none>"), "1");
+  EXPECT_TRUE(row == data->selectSingleNode("Row[@N='1']"));
+
+  // A row someone else also holds keeps its reference; the moved one is new.
+  MSXML2::IXMLDOMElementPtr kept = row;
+  ko::XmlDomNodeMove(row, first.next_sibling().next_sibling());
+  EXPECT_NE(row.GetInterfacePtr(), kept.GetInterfacePtr());
+  EXPECT_EQ(kept->getAttribute("N").value_or("<none>"), "1");
+  EXPECT_EQ(row->getAttribute("N").value_or("<none>"), "2");
+
+  // So does a row whose node has another reference, and a row moving to a
+  // node that already has one takes that node's reference.
+  MSXML2::IXMLDOMNodePtr same = data->selectSingleNode("Row[@N='2']");
+  object = row.GetInterfacePtr();
+  MSXML2::IXMLDOMNodePtr third = data->selectSingleNode("Row[@N='3']");
+  ko::XmlDomNodeMove(row, first.next_sibling().next_sibling().next_sibling());
+  EXPECT_NE(row.GetInterfacePtr(), object);
+  EXPECT_TRUE(row == third);
+  EXPECT_EQ(same->Getxml(), "<Row N=\"2\"/>");
+
+  // A node that is not an element gives no reference.
+  ko::XmlDomNodeMove(row, ko::XmlPugiNode(data.GetInterfacePtr()).last_child());
+  EXPECT_FALSE(row);
+}

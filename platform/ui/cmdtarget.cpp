@@ -133,8 +133,8 @@ void CCmdUI::SetCheck(int nCheck) {
   if (m_pMenu) {
     if (g_menuOps.check) g_menuOps.check(this, nCheck);
   } else if (m_pOther) {
-    // Buttons only (DLGC_BUTTON); BM_SETCHECK.
-    if (m_pOther->SendMessage(WM_GETDLGCODE) & 0x2000) m_pOther->SendMessage(0x00F1, WPARAM(nCheck));
+    // Buttons only.
+    if (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON) m_pOther->SendMessage(BM_SETCHECK, WPARAM(nCheck));
   }
 }
 

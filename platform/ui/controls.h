@@ -5,6 +5,7 @@
 
 #include "ui/ctl_commctrl.h"
 #include "ui/ctl_button.h"
+#include "ui/ctl_mfcbutton.h"
 #include "ui/ctl_static.h"
 #include "ui/ctl_edit.h"
 #include "ui/ctl_listbox.h"

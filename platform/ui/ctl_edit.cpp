@@ -10,6 +10,7 @@
 #include "shell/clipboard.h"
 #include "shell/sound.h"
 #include "ui/ctl_internal.h"
+#include "ui/menu.h"
 
 namespace ko::ctl {
 namespace {
@@ -758,6 +759,36 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SB_THUMBPOSITION: ::SendMessage(hwnd, EM_LINESCROLL, 0, int(HIWORD(wParam)) - s->firstLine); break;
       }
       return 0;
+    case WM_CONTEXTMENU: {
+      // The edit's own menu; a command is the message it sends itself.
+      if (::GetFocus() != hwnd) ::SetFocus(hwnd);
+      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (pt.x == -1 && pt.y == -1) {
+        RECT r;
+        ::GetWindowRect(hwnd, &r);
+        pt = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      }
+      bool readOnly = (StyleOf(hwnd) & ES_READONLY) != 0;
+      bool password = (StyleOf(hwnd) & ES_PASSWORD) != 0;
+      bool selection = SelMin(s) != SelMax(s);
+      HMENU menu = ::CreatePopupMenu();
+      auto add = [&](UINT id, const char* text, bool on) { ::AppendMenu(menu, MF_STRING | (on ? 0 : MF_GRAYED), id, text); };
+      add(EM_UNDO, "復原(&U)", s->canUndo && !readOnly);
+      ::AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+      add(WM_CUT, "剪下(&T)", selection && !readOnly && !password);
+      add(WM_COPY, "複製(&C)", selection && !password);
+      add(WM_PASTE, "貼上(&P)", !readOnly && ::IsClipboardFormatAvailable(CF_TEXT));
+      add(WM_CLEAR, "刪除(&D)", selection && !readOnly);
+      ::AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+      add(EM_SETSEL, "全選(&A)", !s->text.empty() && !(SelMin(s) == 0 && SelMax(s) == s->text.size()));
+      UINT cmd = UINT(::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, 0,
+                                       hwnd, nullptr));
+      ::DestroyMenu(menu);
+      if (!::IsWindow(hwnd)) return 0;
+      if (cmd == EM_SETSEL) ::SendMessage(hwnd, EM_SETSEL, 0, -1);
+      else if (cmd) ::SendMessage(hwnd, cmd, 0, 0);
+      return 0;
+    }
     case WM_CUT:
       if (StyleOf(hwnd) & ES_READONLY) return 0;
       Copy(hwnd, s);

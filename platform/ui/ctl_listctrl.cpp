@@ -312,7 +312,7 @@ int RowsPerPage(HWND hwnd, ListState* s) {
   return std::max(1, (int(rc.bottom) - HeaderHeight(hwnd, s)) / std::max(1, RowHeight(hwnd, s)));
 }
 
-struct Parts {
+struct ItemBoxes {
   RECT bounds;  // whole item (report: the whole row)
   RECT state;   // state icon
   RECT icon;    // image
@@ -320,8 +320,8 @@ struct Parts {
   RECT select;  // what the selection highlights and the mouse hits
 };
 
-Parts PartsOf(HWND hwnd, ListState* s, int i) {
-  Parts p{};
+ItemBoxes BoxesOf(HWND hwnd, ListState* s, int i) {
+  ItemBoxes p{};
   DWORD view = ViewOf(hwnd);
   int sw = StateIconWidth(s);
   if (view == LVS_ICON) {
@@ -379,7 +379,7 @@ Parts PartsOf(HWND hwnd, ListState* s, int i) {
 }
 
 RECT SubItemRect(HWND hwnd, ListState* s, int i, int sub, int code) {
-  Parts p = PartsOf(hwnd, s, i);
+  ItemBoxes p = BoxesOf(hwnd, s, i);
   if (sub == 0) {
     // As Windows has it: the bounds of sub-item 0 are the whole row.
     if (code == LVIR_BOUNDS) return p.bounds;
@@ -442,7 +442,7 @@ int HitTest(HWND hwnd, ListState* s, POINT pt, UINT* flags, int* sub) {
   int first, last;
   VisibleRange(hwnd, s, &first, &last);
   for (int i = first; i < last; ++i) {
-    Parts p = PartsOf(hwnd, s, i);
+    ItemBoxes p = BoxesOf(hwnd, s, i);
     if (!::PtInRect(&p.bounds, pt)) continue;
     if (sub && Report(hwnd)) {
       for (int c = 0; c < ColumnCount(s); ++c) {
@@ -559,7 +559,7 @@ bool IsVisible(HWND hwnd, ListState* s, int i, bool partial) {
   if (!Valid(hwnd, s, i)) return false;
   RECT rc = Client(hwnd);
   rc.top += HeaderHeight(hwnd, s);
-  Parts p = PartsOf(hwnd, s, i);
+  ItemBoxes p = BoxesOf(hwnd, s, i);
   RECT r = p.bounds;
   if (Report(hwnd)) {
     r.left = rc.left;
@@ -601,7 +601,7 @@ void EnsureVisible(HWND hwnd, ListState* s, int i, bool partial) {
 
 void InvalidateItem(HWND hwnd, ListState* s, int i) {
   if (!Valid(hwnd, s, i)) return;
-  Parts p = PartsOf(hwnd, s, i);
+  ItemBoxes p = BoxesOf(hwnd, s, i);
   RECT r = p.bounds;
   if (Report(hwnd)) {
     RECT rc = Client(hwnd);
@@ -843,7 +843,7 @@ void BeginEdit(HWND hwnd, ListState* s, int i) {
   di.item.state = StateOf(hwnd, s, i);
   if (Notify(hwnd, LVN_BEGINLABELEDIT, &di.hdr)) return;
   if (!Valid(hwnd, s, i)) return;
-  Parts p = PartsOf(hwnd, s, i);
+  ItemBoxes p = BoxesOf(hwnd, s, i);
   RECT r = p.label;
   if (!Report(hwnd)) r.right = std::max<int>(r.right + 40, r.left + 80);
   s->editItem = i;
@@ -921,7 +921,7 @@ UINT AlignOf(int fmt) {
 
 // One item of a report view; custom draw decides per item and sub-item.
 void PaintReportItem(HWND hwnd, HDC hdc, ListState* s, int i, LRESULT pre, bool disabled) {
-  Parts p = PartsOf(hwnd, s, i);
+  ItemBoxes p = BoxesOf(hwnd, s, i);
   UINT state = StateOf(hwnd, s, i);
   bool showSel = (state & LVIS_SELECTED) && (s->focus || (StyleOf(hwnd) & LVS_SHOWSELALWAYS));
   NMLVCUSTOMDRAW cd{};
@@ -1007,7 +1007,7 @@ void PaintReportItem(HWND hwnd, HDC hdc, ListState* s, int i, LRESULT pre, bool 
 }
 
 void PaintOtherItem(HWND hwnd, HDC hdc, ListState* s, int i, LRESULT pre, bool disabled) {
-  Parts p = PartsOf(hwnd, s, i);
+  ItemBoxes p = BoxesOf(hwnd, s, i);
   UINT state = StateOf(hwnd, s, i);
   NMLVCUSTOMDRAW cd{};
   cd.nmcd.hdc = hdc;
@@ -1043,7 +1043,7 @@ void PaintOtherItem(HWND hwnd, HDC hdc, ListState* s, int i, LRESULT pre, bool d
 }
 
 void PaintOwnerDrawn(HWND hwnd, HDC hdc, ListState* s, int i) {
-  Parts p = PartsOf(hwnd, s, i);
+  ItemBoxes p = BoxesOf(hwnd, s, i);
   UINT state = StateOf(hwnd, s, i);
   DRAWITEMSTRUCT dis{};
   dis.CtlType = ODT_LISTVIEW;
@@ -1726,7 +1726,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LVM_GETITEMRECT: {
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (!r || !Valid(hwnd, s, int(wParam))) return FALSE;
-      Parts p = PartsOf(hwnd, s, int(wParam));
+      ItemBoxes p = BoxesOf(hwnd, s, int(wParam));
       switch (r->left) {
         case LVIR_BOUNDS: *r = p.bounds; break;
         case LVIR_ICON: *r = p.icon; break;
@@ -1748,7 +1748,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case LVM_GETITEMPOSITION: {
       auto* pt = reinterpret_cast<POINT*>(lParam);
       if (!pt || !Valid(hwnd, s, int(wParam))) return FALSE;
-      Parts p = PartsOf(hwnd, s, int(wParam));
+      ItemBoxes p = BoxesOf(hwnd, s, int(wParam));
       *pt = POINT{ViewOf(hwnd) == LVS_REPORT ? p.state.left : p.bounds.left, p.bounds.top};
       return TRUE;
     }
@@ -1764,7 +1764,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       if (view == LVS_REPORT || view == LVS_LIST) return FALSE;
       *r = RECT{0, 0, 0, 0};
       for (int i = 0; i < Count(hwnd, s); ++i) {
-        Parts p = PartsOf(hwnd, s, i);
+        ItemBoxes p = BoxesOf(hwnd, s, i);
         ::UnionRect(r, r, &p.bounds);
       }
       return TRUE;

@@ -34,6 +34,12 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
+#define CreateDialogParamA CreateDialogParam
+#define CreateDialogIndirectParamA CreateDialogIndirectParam
+#define DialogBoxParamA DialogBoxParam
+#define DialogBoxIndirectParamA DialogBoxIndirectParam
+#define DefDlgProcA DefDlgProc
+#define IsDialogMessageA IsDialogMessage
 
 namespace ko {
 

@@ -89,6 +89,15 @@ BOOL EndMenu();
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
 BOOL DrawMenuBar(HWND hwnd);
+// Text is UTF-8: the A forms are the only forms.
+#define LoadMenuA LoadMenu
+#define AppendMenuA AppendMenu
+#define InsertMenuA InsertMenu
+#define ModifyMenuA ModifyMenu
+#define GetMenuStringA GetMenuString
+#define GetMenuItemInfoA GetMenuItemInfo
+#define SetMenuItemInfoA SetMenuItemInfo
+#define InsertMenuItemA InsertMenuItem
 
 namespace ko {
 // The popup or menu bar being tracked on this thread (0 when none).

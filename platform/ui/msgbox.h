@@ -29,6 +29,8 @@ typedef HELPINFO* LPHELPINFO;
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);
 int MessageBoxEx(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type, WORD languageId);
+#define MessageBoxA MessageBox
+#define MessageBoxExA MessageBoxEx
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = UINT(-1));
 

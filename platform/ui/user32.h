@@ -5,6 +5,7 @@
 
 #include "base/geometry.h"
 #include "base/wintypes.h"
+#include "ui/gdi_types.h"
 #include "ui/winuser.h"
 
 typedef struct HDWP__* HDWP;
@@ -184,6 +185,28 @@ struct MONITORINFOEX : MONITORINFO {
 typedef MONITORINFOEX MONITORINFOEXA;
 typedef MONITORINFOEX* LPMONITORINFOEX;
 
+// SystemParametersInfo(SPI_GETNONCLIENTMETRICS).
+struct NONCLIENTMETRICS {
+  UINT cbSize;
+  int iBorderWidth;
+  int iScrollWidth;
+  int iScrollHeight;
+  int iCaptionWidth;
+  int iCaptionHeight;
+  LOGFONT lfCaptionFont;
+  int iSmCaptionWidth;
+  int iSmCaptionHeight;
+  LOGFONT lfSmCaptionFont;
+  int iMenuWidth;
+  int iMenuHeight;
+  LOGFONT lfMenuFont;
+  LOGFONT lfStatusFont;
+  LOGFONT lfMessageFont;
+  int iPaddedBorderWidth;
+};
+typedef NONCLIENTMETRICS NONCLIENTMETRICSA;
+typedef NONCLIENTMETRICS* LPNONCLIENTMETRICS;
+
 // Owner-draw structures.
 #define ODT_MENU 1
 #define ODT_LISTBOX 2
@@ -326,6 +349,11 @@ struct INPUT {
 };
 typedef INPUT* LPINPUT;
 
+namespace ko {
+// Registered messages from now on come from the session's atom table.
+void EnableSessionAtoms();
+}  // namespace ko
+
 // ---- Window classes ----
 ATOM RegisterClass(const WNDCLASS* wc);
 ATOM RegisterClassEx(const WNDCLASSEX* wc);
@@ -391,8 +419,13 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM 
 BOOL EnumWindows(WNDENUMPROC fn, LPARAM param);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC fn, LPARAM param);
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC fn, LPARAM param);
-// Lookup within this process; cross-process lookup is the inter-process layer's.
+// Lookup within this process; windows of the user's other processes are
+// found with ko::FindWindowElsewhere (ipc/window_link.h), whose stand-in
+// handles IsWindow, SendMessage and PostMessage then accept.
 HWND FindWindow(LPCSTR className, LPCSTR windowName);
+// The narrow-text names some callers use (functions, not macros, so that
+// members of the same name elsewhere stay untouched).
+inline HWND FindWindowA(LPCSTR className, LPCSTR windowName) { return FindWindow(className, windowName); }
 HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
 
 HWND WindowFromPoint(POINT pt);
@@ -464,6 +497,9 @@ BOOL ReplyMessage(LRESULT result);
 LONG GetMessageTime();
 DWORD GetMessagePos();
 LPARAM GetMessageExtraInfo();
+// Ids agree between the user's processes once the program has started
+// (ko::InitPlatform); registrations made before (static initialisers) are
+// this process's own.
 UINT RegisterWindowMessage(LPCSTR name);
 // Accelerator tables come from the resource layer (LoadAccelerators).
 int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg);
@@ -518,6 +554,8 @@ BOOL SetDoubleClickTime(UINT ms);
 BOOL DragDetect(HWND hwnd, POINT pt);
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme);
 BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT tme);
+// One caret per thread, drawn by inverting its rectangle while shown (it
+// does not blink, so pixels stay the same from one moment to the next).
 BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
 BOOL DestroyCaret();
 BOOL ShowCaret(HWND hwnd);
@@ -535,6 +573,7 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 HMONITOR MonitorFromPoint(POINT pt, DWORD flags);
 HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
 BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info);
+inline BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) { return GetMonitorInfo(monitor, info); }
 BOOL EnumDisplayMonitors(HDC hdc, LPCRECT clip, MONITORENUMPROC fn, LPARAM param);
 UINT GetDpiForWindow(HWND hwnd);
 UINT GetDpiForSystem();

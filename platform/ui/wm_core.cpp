@@ -3,10 +3,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 
 #include "base/module.h"
+#include "ipc/atoms.h"
+#include "ipc/window_link.h"
 #include "ui/wm_internal.h"
 
 namespace ko::wm {
@@ -103,6 +106,7 @@ void EnsureRoots() {
   d->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   d->isDesktop = true;
   d->created = true;
+  d->rcWindow = d->rcClient = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   g_desktop = d->hwnd;
   Table()[reinterpret_cast<uintptr_t>(d->hwnd)] = std::move(d);
 
@@ -240,6 +244,11 @@ std::vector<HWND> AllWindows() {
   for (auto& [k, w] : Table())
     if (!w->isDesktop && !w->isMessageRoot) out.push_back(w->hwnd);
   return out;
+}
+
+bool IsLocalWindow(HWND hwnd) {
+  Guard g(Lock());
+  return Find(hwnd) != nullptr;
 }
 
 DWORD ThreadOf(HWND hwnd) {
@@ -527,13 +536,36 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
 
 DWORD SetClassLong(HWND hwnd, int index, LONG value) { return DWORD(SetClassLongPtr(hwnd, index, value)); }
 
+namespace {
+std::atomic<bool> g_sessionAtoms{false};
+std::map<std::string, UINT, NoCase>& LocalMessages() {
+  static auto* m = new std::map<std::string, UINT, NoCase>;
+  return *m;
+}
+}  // namespace
+
+namespace ko {
+void EnableSessionAtoms() { g_sessionAtoms = true; }
+}  // namespace ko
+
 UINT RegisterWindowMessage(LPCSTR name) {
   if (!name || !*name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   Guard g(Lock());
-  return AddAtom(name);
+  auto& local = LocalMessages();
+  auto it = local.find(name);
+  if (it != local.end()) return it->second;
+  // Once the program runs: the same id in every process of the user (the
+  // session's atom table). Before (static initialisers) or without that
+  // table: an id of this process, given out from the top of the range so
+  // the two never meet.
+  if (g_sessionAtoms)
+    if (UINT id = ko::SessionAtom(name)) return id;
+  UINT id = UINT(0xFFFF - local.size());
+  local[name] = id;
+  return id;
 }
 
 // ---------------------------------------------------------------------------
@@ -828,9 +860,11 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 BOOL IsWindow(HWND hwnd) {
-  Guard g(Lock());
-  Window* w = Find(hwnd);
-  return w != nullptr;
+  {
+    Guard g(Lock());
+    if (Find(hwnd)) return TRUE;
+  }
+  return hwnd && ko::IsRemoteWindow(hwnd);
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
@@ -872,6 +906,10 @@ BOOL IsWindowUnicode(HWND) { return FALSE; }
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   Guard g(Lock());
   Window* w = Find(hwnd);
+  if (!w && hwnd && ko::IsRemoteWindow(hwnd)) {
+    if (processId) *processId = ko::RemoteWindowProcessId(hwnd);
+    return 0;
+  }
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
@@ -1314,7 +1352,14 @@ HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowN
   return nullptr;
 }
 
-HWND FindWindow(LPCSTR className, LPCSTR windowName) { return FindWindowEx(nullptr, nullptr, className, windowName); }
+// This process's top-level windows first, then those of the user's other
+// processes that publish theirs (FindWindowEx stays local).
+HWND FindWindow(LPCSTR className, LPCSTR windowName) {
+  if (HWND local = FindWindowEx(nullptr, nullptr, className, windowName)) return local;
+  if (HWND remote = ko::FindWindowElsewhere(className, windowName)) return remote;
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return nullptr;
+}
 
 HWND SetParent(HWND hwnd, HWND newParent) {
   HWND old;

@@ -2,6 +2,7 @@
 // screen DC on the overlay, erasing and non-client painting by default,
 // update regions as HRGN, scrolling, and the caret.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -19,6 +20,8 @@ namespace {
 struct DcInfo {
   HWND hwnd = nullptr;
   bool paint = false;
+  HWND top = nullptr;   // whose surface the DC draws on
+  RECT bounds{};        // what it may touch there
 };
 
 std::mutex g_dcMutex;
@@ -27,7 +30,7 @@ std::map<HDC, DcInfo>& Dcs() {
   return *m;
 }
 
-HWND g_locked = nullptr;
+std::atomic<HWND> g_locked{nullptr};
 NonClientPainters g_ncPainters;
 
 cairo_surface_t* DummySurface() {
@@ -42,6 +45,7 @@ cairo_rectangle_int_t CR(const RECT& r) { return cairo_rectangle_int_t{r.left, r
 HDC MakeWindowDC(HWND hwnd, bool whole, bool clipChildren, bool clipSiblings, const cairo_region_t* extra,
                  bool exclude, bool paint) {
   DrawTarget t;
+  DcInfo info{hwnd, paint, nullptr, RECT{}};
   cairo_region_t* clip = nullptr;
   {
     Guard g(Lock());
@@ -64,6 +68,12 @@ HDC MakeWindowDC(HWND hwnd, bool whole, bool clipChildren, bool clipSiblings, co
       else cairo_region_intersect(clip, e);
       cairo_region_destroy(e);
     }
+    if (surface && top) {
+      cairo_rectangle_int_t ext;
+      cairo_region_get_extents(clip, &ext);
+      info.top = top->hwnd;
+      info.bounds = RECT{ext.x, ext.y, ext.x + ext.width, ext.y + ext.height};
+    }
     t.surface = surface ? surface : DummySurface();
     t.origin = org;
     t.clip = clip;
@@ -74,7 +84,7 @@ HDC MakeWindowDC(HWND hwnd, bool whole, bool clipChildren, bool clipSiblings, co
   cairo_region_destroy(clip);
   if (hdc) {
     std::lock_guard<std::mutex> lock(g_dcMutex);
-    Dcs()[hdc] = DcInfo{hwnd, paint};
+    Dcs()[hdc] = info;
   }
   return hdc;
 }
@@ -89,9 +99,25 @@ HDC MakeScreenDC() {
   return hdc;
 }
 
+// Forgets a DC the window layer made; the backend learns which pixels may have changed.
 bool ForgetDC(HDC hdc) {
-  std::lock_guard<std::mutex> lock(g_dcMutex);
-  return Dcs().erase(hdc) > 0;
+  DcInfo info;
+  {
+    std::lock_guard<std::mutex> lock(g_dcMutex);
+    auto it = Dcs().find(hdc);
+    if (it == Dcs().end()) return false;
+    info = it->second;
+    Dcs().erase(it);
+  }
+  if (info.top && !IsRectEmpty(&info.bounds)) {
+    CurrentBackend().Invalidate(info.top, info.bounds);
+    CurrentBackend().Present(info.top);
+  } else if (!info.hwnd) {
+    // A screen DC: the overlay changed.
+    CurrentBackend().Invalidate(nullptr, CurrentBackend().ScreenRect());
+    CurrentBackend().Present(nullptr);
+  }
+  return true;
 }
 
 // The update region inside the client area, in client coordinates.
@@ -132,8 +158,8 @@ void PaintFrame(HWND hwnd, HDC hdc) {
     menu = w->menu && top;
     text = w->text;
     dpi = UINT(TopLevelOf(w) ? TopLevelOf(w)->dpi : 96);
+    active = top && w->ncActive;
   }
-  active = top && GetForegroundWindow() == hwnd;
   if (EqualRect(&win, &client)) return;
   RECT r = win;
   bool frame = (style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) || (exStyle & WS_EX_DLGMODALFRAME);
@@ -162,7 +188,7 @@ void PaintFrame(HWND hwnd, HDC hdc) {
       lf.lfHeight = -MulDiv(9, int(dpi), 72);
       lf.lfWeight = FW_NORMAL;
       lf.lfCharSet = DEFAULT_CHARSET;
-      std::strncpy(lf.lfFaceName, "微軟正黑體", LF_FACESIZE - 1);
+      std::strncpy(lf.lfFaceName, "Microsoft JhengHei UI", LF_FACESIZE - 1);
       HFONT font = CreateFontIndirect(&lf);
       HGDIOBJ old = SelectObject(hdc, font);
       SetBkMode(hdc, TRANSPARENT);
@@ -414,7 +440,7 @@ LRESULT DefPrint(HWND hwnd, HDC hdc, LPARAM flags) {
       int s = SaveDC(hdc);
       OffsetViewportOrgEx(hdc, cr.left, cr.top, nullptr);
       IntersectClipRect(hdc, 0, 0, cr.right - cr.left, cr.bottom - cr.top);
-      SendMessage(*it, WM_PRINT, reinterpret_cast<WPARAM>(hdc), flags | PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+      SendMessage(*it, WM_PRINT, reinterpret_cast<WPARAM>(hdc), flags);
       RestoreDC(hdc, s);
     }
   }
@@ -496,7 +522,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 }
 
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
-  if (!hwnd) return MakeScreenDC();
+  // The desktop window's DC is the screen.
+  if (!hwnd || hwnd == GetDesktopWindow()) return MakeScreenDC();
   DWORD style = DWORD(GetWindowLong(hwnd, GWL_STYLE));
   if (!IsWindow(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -588,6 +615,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
   cairo_region_t* vis;
   cairo_surface_t* surface = nullptr;
   POINT org;
+  HWND shownTop = nullptr;
   std::vector<HWND> kids;
   {
     Guard g(Lock());
@@ -596,6 +624,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     client = RECT{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
     Window* top = TopLevelOf(w);
     if (top && IsVisibleChain(w)) surface = BackendSurface(top->hwnd);
+    if (surface) shownTop = top->hwnd;
     POINT co = ClientOrigin(w), to = top ? WindowOrigin(top) : POINT{0, 0};
     org = POINT{co.x - to.x, co.y - to.y};
     vis = surface ? VisibleRegion(w, true, (w->style & WS_CLIPCHILDREN) != 0, true) : cairo_region_create();
@@ -650,6 +679,11 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     cairo_destroy(cr);
     cairo_surface_destroy(copy);
     cairo_surface_mark_dirty(surface);
+    cairo_rectangle_int_t moved;
+    cairo_region_get_extents(moving, &moved);
+    RECT shown{moved.x + org.x, moved.y + org.y, moved.x + org.x + moved.width, moved.y + org.y + moved.height};
+    ko::CurrentBackend().Invalidate(shownTop, shown);
+    ko::CurrentBackend().Present(shownTop);
   }
   // Uncovered: the scrolled area within the clip that did not receive pixels.
   cairo_region_t* uncovered = cairo_region_create_rectangle(&srcR);

@@ -164,20 +164,25 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCACTIVATE:
       // The frame shows the new state at once.
+      {
+        Guard g(Lock());
+        if (Window* w = Find(hwnd)) w->ncActive = wParam != 0;
+      }
       if (IsWindowVisible(hwnd)) DefPaintNonClient(hwnd);
       return TRUE;
     case WM_SETTEXT: {
       const char* t = reinterpret_cast<const char*>(lParam);
       std::string text = t ? t : "";
-      bool caption = false;
+      bool caption = false, top = false;
       {
         Guard g(Lock());
         Window* w = Find(hwnd);
         if (!w) return FALSE;
         w->text = text;
-        caption = IsTopLevel(w) && (w->style & WS_CAPTION) == WS_CAPTION;
+        top = IsTopLevel(w);
+        caption = top && (w->style & WS_CAPTION) == WS_CAPTION;
       }
-      if (IsTopLevel(Find(hwnd))) BackendSetText(hwnd, text);
+      if (top) BackendSetText(hwnd, text);
       if (caption && IsWindowVisible(hwnd)) DefPaintNonClient(hwnd);
       return TRUE;
     }

@@ -264,7 +264,13 @@ void StartHoverTimer(DWORD tid) {
     t = Tracks()[tid];
   }
   if (t.hoverTimer) KillSystemTimer(t.hoverTimer);
-  UINT_PTR id = AddSystemTimer(t.hwnd, t.hoverTime, [tid] { HoverFired(tid); });
+  auto idBox = std::make_shared<UINT_PTR>(0);
+  UINT_PTR id = AddSystemTimer(t.hwnd, t.hoverTime, [tid, idBox] {
+    // One shot, whatever became of the tracking.
+    KillSystemTimer(*idBox);
+    HoverFired(tid);
+  });
+  *idBox = id;
   POINT pt = CursorPos();
   UINT w = 4, h = 4;
   SystemParametersInfo(SPI_GETMOUSEHOVERWIDTH, 0, &w, 0);
@@ -629,6 +635,13 @@ void InjectCharacter(uint32_t codepoint) {
 }
 
 void ResetInputState() {
+  std::vector<UINT_PTR> timers;
+  {
+    std::lock_guard<std::mutex> lock(ko::WaitLock());
+    for (auto& [tid, t] : Tracks())
+      if (t.hoverTimer) timers.push_back(t.hoverTimer);
+  }
+  for (UINT_PTR id : timers) KillSystemTimer(id);
   std::lock_guard<std::mutex> lock(ko::WaitLock());
   g_lastClick = LastClick{};
   std::memset(g_async, 0, sizeof(g_async));

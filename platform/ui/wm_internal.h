@@ -79,6 +79,7 @@ struct Window {
   bool destroying = false;
   bool sentSizeMove = false;
   bool redrawOff = false;   // WM_SETREDRAW FALSE
+  bool ncActive = false;    // the frame shows the active state (WM_NCACTIVATE)
   bool isDesktop = false;
   bool isMessageRoot = false;
 };
@@ -182,15 +183,19 @@ bool PostInternal(DWORD tid, const MSG& m);
 // Runs a window procedure on the calling thread with the bookkeeping of a send.
 LRESULT CallWindowProcOf(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 DWORD ThreadOf(HWND hwnd);
+// A window of this process (IsWindow also accepts other processes' windows).
+bool IsLocalWindow(HWND hwnd);
 
 // Timers (WaitLock held for the *Locked forms).
 UINT_PTR AddSystemTimer(HWND hwnd, UINT period, std::function<void()> fn);
 void KillSystemTimer(UINT_PTR id);
 void KillWindowTimers(HWND hwnd);
+// Kills the calling thread's timers that belong to no window.
+void KillThreadTimers();
 // Earliest due time over all timers; false when there is none.
 bool NextTimerDue(uint64_t* due, DWORD tid = 0);
 // Earliest due time after `now` over all timers; false when there is none.
-bool NextTimerDueAfter(uint64_t now, uint64_t* due);
+bool NextTimerDueAfter(uint64_t now, uint64_t* due, DWORD tid = 0);
 
 // Painting helpers.
 void ValidateTree(Window* w);

@@ -1,6 +1,7 @@
 // Monitors, work areas, system metrics (Windows 10 values at 96 DPI),
 // SystemParametersInfo and per-window DPI with WM_DPICHANGED.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 
@@ -290,7 +291,54 @@ int GetSystemMetricsForDpi(int index, UINT dpi) {
 
 int GetSystemMetrics(int index) { return GetSystemMetricsForDpi(index, GetDpiForSystem()); }
 
+namespace {
+
+// The user-interface font of the system (9 pt at the system DPI).
+LOGFONT UiFont(UINT dpi, int weight = FW_NORMAL) {
+  LOGFONT lf{};
+  lf.lfHeight = -MulDiv(9, int(dpi), 72);
+  lf.lfWeight = weight;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfQuality = DEFAULT_QUALITY;
+  std::strncpy(lf.lfFaceName, "Microsoft JhengHei UI", LF_FACESIZE - 1);
+  return lf;
+}
+
+}  // namespace
+
 BOOL SystemParametersInfo(UINT action, UINT param, PVOID data, UINT winIni) {
+  if (action == SPI_GETNONCLIENTMETRICS) {
+    auto* m = static_cast<NONCLIENTMETRICS*>(data);
+    if (!m || m->cbSize < offsetof(NONCLIENTMETRICS, iPaddedBorderWidth)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    UINT dpi = GetDpiForSystem();
+    UINT size = m->cbSize;
+    std::memset(m, 0, size);
+    m->cbSize = size;
+    m->iBorderWidth = 1;
+    m->iScrollWidth = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
+    m->iScrollHeight = GetSystemMetricsForDpi(SM_CYHSCROLL, dpi);
+    m->iCaptionWidth = GetSystemMetricsForDpi(SM_CXSIZE, dpi);
+    m->iCaptionHeight = GetSystemMetricsForDpi(SM_CYSIZE, dpi);
+    m->lfCaptionFont = UiFont(dpi);
+    m->iSmCaptionWidth = GetSystemMetricsForDpi(SM_CXSMSIZE, dpi);
+    m->iSmCaptionHeight = GetSystemMetricsForDpi(SM_CYSMSIZE, dpi);
+    m->lfSmCaptionFont = UiFont(dpi);
+    m->iMenuWidth = GetSystemMetricsForDpi(SM_CXMENUSIZE, dpi);
+    m->iMenuHeight = GetSystemMetricsForDpi(SM_CYMENUSIZE, dpi);
+    m->lfMenuFont = UiFont(dpi);
+    m->lfStatusFont = UiFont(dpi);
+    m->lfMessageFont = UiFont(dpi);
+    if (size >= sizeof(NONCLIENTMETRICS)) m->iPaddedBorderWidth = GetSystemMetricsForDpi(SM_CXPADDEDBORDER, dpi);
+    return TRUE;
+  }
+  if (action == SPI_GETICONTITLELOGFONT) {
+    if (!data) return FALSE;
+    *static_cast<LOGFONT*>(data) = UiFont(GetDpiForSystem());
+    return TRUE;
+  }
   if (action == SPI_GETWORKAREA) {
     if (!data) return FALSE;
     *static_cast<RECT*>(data) = Monitors().front().work;

@@ -1,6 +1,7 @@
 // Window positions and states: SetWindowPos, ShowWindow, minimise/maximise,
 // placement, z-order; activation, focus, capture and enabling.
 #include <algorithm>
+#include <atomic>
 
 #include "base/clock.h"
 #include "ui/wm_internal.h"
@@ -12,7 +13,7 @@ void QueueSyntheticMouseMove();
 
 namespace {
 
-HWND g_foreground = nullptr;
+std::atomic<HWND> g_foreground{nullptr};
 
 bool RectEq(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -145,7 +146,8 @@ void ActivateWindow(HWND hwnd, int how, bool) {
 
 HWND ForegroundWindow() { return g_foreground; }
 void ClearForegroundIf(HWND hwnd) {
-  if (g_foreground == hwnd) g_foreground = nullptr;
+  HWND expected = hwnd;
+  g_foreground.compare_exchange_strong(expected, nullptr);
 }
 
 // Minimise, maximise or restore geometry. Returns the new window rectangle

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "base/clock.h"
+#include "ipc/window_link.h"
 #include "ui/spy.h"
 #include "ui/wm_internal.h"
 
@@ -458,6 +459,14 @@ void KillWindowTimers(HWND hwnd) {
   v.erase(std::remove_if(v.begin(), v.end(), [&](const std::shared_ptr<Timer>& t) { return t->hwnd == hwnd; }), v.end());
 }
 
+void KillThreadTimers() {
+  DWORD tid = ko::CurrentThreadId();
+  std::lock_guard<std::mutex> lock(ko::WaitLock());
+  auto& v = Timers();
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const std::shared_ptr<Timer>& t) { return !t->hwnd && t->tid == tid; }),
+          v.end());
+}
+
 bool NextTimerDue(uint64_t* due, DWORD tid) {
   bool any = false;
   std::lock_guard<std::mutex> lock(ko::WaitLock());
@@ -469,11 +478,11 @@ bool NextTimerDue(uint64_t* due, DWORD tid) {
   return any;
 }
 
-bool NextTimerDueAfter(uint64_t now, uint64_t* due) {
+bool NextTimerDueAfter(uint64_t now, uint64_t* due, DWORD tid) {
   bool any = false;
   std::lock_guard<std::mutex> lock(ko::WaitLock());
   for (auto& t : Timers()) {
-    if (t->due <= now) continue;
+    if (t->due <= now || (tid && t->tid != tid)) continue;
     if (!any || t->due < *due) *due = t->due;
     any = true;
   }
@@ -584,6 +593,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     for (HWND h : TopLevelWindows()) SendMessage(h, msg, wParam, lParam);
     return 0;
   }
+  if (!IsLocalWindow(hwnd) && ko::IsRemoteWindow(hwnd)) return ko::SendRemoteMessage(hwnd, msg, wParam, lParam);
   bool ok;
   return SendImpl(hwnd, msg, wParam, lParam, INFINITE, &ok);
 }
@@ -596,7 +606,14 @@ LRESULT SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
     return 1;
   }
   bool ok;
-  LRESULT r = SendImpl(hwnd, msg, wParam, lParam, timeout, &ok);
+  LRESULT r;
+  if (!IsLocalWindow(hwnd) && ko::IsRemoteWindow(hwnd)) {
+    SetLastError(0);
+    r = ko::SendRemoteMessage(hwnd, msg, wParam, lParam);
+    ok = r != 0 || GetLastError() == 0;
+  } else {
+    r = SendImpl(hwnd, msg, wParam, lParam, timeout, &ok);
+  }
   if (result) *result = DWORD_PTR(r);
   return ok ? 1 : 0;
 }
@@ -608,6 +625,11 @@ BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   DWORD tid = ThreadOf(hwnd);
   if (!tid) {
+    if (ko::IsRemoteWindow(hwnd)) {
+      SetLastError(0);
+      LRESULT r = ko::SendRemoteMessage(hwnd, msg, wParam, lParam);
+      return r != 0 || GetLastError() == 0;
+    }
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
@@ -642,6 +664,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   DWORD tid = ThreadOf(hwnd);
   if (!tid) {
+    if (ko::IsRemoteWindow(hwnd)) return ko::PostRemoteMessage(hwnd, msg, wParam, lParam);
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }

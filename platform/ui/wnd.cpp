@@ -29,12 +29,19 @@ namespace {
 thread_local CWnd* t_creating = nullptr;
 
 // Temporary window objects made by FromHandle for windows without a permanent one.
-thread_local std::map<HWND, CWnd*>* t_temps = nullptr;
+struct TempMap {
+  std::map<HWND, CWnd*> map;
+  ~TempMap() {
+    auto all = std::move(map);
+    for (auto& [h, w] : all) {
+      w->m_hWnd = nullptr;
+      delete w;
+    }
+  }
+};
+thread_local TempMap t_temps;
 
-std::map<HWND, CWnd*>& Temps() {
-  if (!t_temps) t_temps = new std::map<HWND, CWnd*>;
-  return *t_temps;
-}
+std::map<HWND, CWnd*>& Temps() { return t_temps.map; }
 
 void SetPermanent(HWND hwnd, CWnd* wnd) {
   ko::wm::Guard g(ko::wm::Lock());
@@ -887,12 +894,13 @@ void CWnd::ScreenToClient(LPRECT lpRect) const {
   ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(lpRect) + 1);
 }
 
+const CWnd CWnd::wndTop(HWND_TOP);
+const CWnd CWnd::wndBottom(HWND_BOTTOM);
+const CWnd CWnd::wndTopMost(HWND_TOPMOST);
+const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
+
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
-  // The special values (&wndTop, &wndTopMost, ...) arrive as small integers.
-  HWND after = reinterpret_cast<uintptr_t>(pWndInsertAfter) <= 2 || reinterpret_cast<intptr_t>(pWndInsertAfter) < 0
-                   ? reinterpret_cast<HWND>(const_cast<CWnd*>(pWndInsertAfter))
-                   : pWndInsertAfter->m_hWnd;
-  return ::SetWindowPos(m_hWnd, after, x, y, cx, cy, nFlags);
+  return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy, nFlags);
 }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
@@ -1203,8 +1211,7 @@ INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
     pTI->uId = reinterpret_cast<UINT_PTR>(hit);
     pTI->uFlags |= TTF_IDISHWND;
     pTI->lpszText = LPSTR_TEXTCALLBACK;
-    // DLGC_BUTTON
-    if (!(::SendMessage(hit, WM_GETDLGCODE, 0, 0) & 0x2000)) pTI->uFlags |= TTF_NOTBUTTON | TTF_CENTERTIP;
+    if (!(::SendMessage(hit, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) pTI->uFlags |= TTF_NOTBUTTON | TTF_CENTERTIP;
   }
   return id;
 }

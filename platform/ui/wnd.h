@@ -40,6 +40,8 @@ const MSG* AfxGetCurrentMessage();
 // AfxWndProc) as it is made; Unhook returns FALSE when no window came.
 void AfxHookWindowCreate(CWnd* pWnd);
 BOOL AfxUnhookWindowCreate();
+// The main window of the calling thread's CWinThread (its active window when set), or NULL.
+CWnd* AfxGetMainWnd();
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
@@ -50,6 +52,11 @@ class CWnd : public CCmdTarget {
 
   HWND m_hWnd = nullptr;
   WNDPROC m_pfnSuper = nullptr;
+  // Insert-after places for SetWindowPos.
+  static const CWnd wndTop;
+  static const CWnd wndBottom;
+  static const CWnd wndTopMost;
+  static const CWnd wndNoTopMost;
   UINT m_nFlags = 0;
   int m_nModalResult = 0;
 

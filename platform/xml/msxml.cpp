@@ -772,6 +772,30 @@ MSXML2::IXMLDOMNodePtr XmlDomNode(const MSXML2::IXMLDOMNode* sameDocument, pugi:
   return MSXML2::Wrap(data, node);
 }
 
+void XmlDomNodeMove(MSXML2::IXMLDOMElementPtr& element, pugi::xml_node node) {
+  const MSXML2::IXMLDOMElement* current = element.GetInterfacePtr();
+  if (current && node && node.type() == pugi::node_element && element.Shared().use_count() == 1 && current->m_impl &&
+      current->m_impl.use_count() == 1 && !current->m_impl->attr && current->m_impl->node &&
+      current->m_impl->node.type() == pugi::node_element) {
+    MSXML2::IXMLDOMNode::Impl& impl = *current->m_impl;
+    MSXML2::DocumentData& data = *impl.data;
+    if (node.root() == data.doc && impl.node.root() == data.doc) {
+      auto it = data.records.find(node.internal_object());
+      if (it == data.records.end() || it->second.expired()) {
+        if (it != data.records.end()) data.records.erase(it);
+        auto old = data.records.extract(impl.node.internal_object());
+        impl.node = node;
+        if (!old.empty()) {
+          old.key() = node.internal_object();
+          data.records.insert(std::move(old));
+        }
+        return;
+      }
+    }
+  }
+  element = current ? XmlDomNode(current, node) : nullptr;
+}
+
 CString XmlEscape(const CString& text) {
   if (text.FindOneOf("&<>\"'") < 0) return text;
   CString out = text;

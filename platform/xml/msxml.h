@@ -354,6 +354,11 @@ pugi::xml_node XmlPugiNode(const MSXML2::IXMLDOMNode* node);
 // The DOM reference of `node`, which belongs to the same document as
 // `sameDocument` (placed or not yet placed); null otherwise.
 MSXML2::IXMLDOMNodePtr XmlDomNode(const MSXML2::IXMLDOMNode* sameDocument, pugi::xml_node node);
+// As XmlDomNode for an element, reusing `element` when it is the only
+// reference to its node and `node` has none: the reference moves to `node`
+// instead of a new one being made. For code that visits many elements one
+// after another.
+void XmlDomNodeMove(MSXML2::IXMLDOMElementPtr& element, pugi::xml_node node);
 
 // The XML escape of values written into documents by hand: a text without
 // any of & < > " ' comes back unchanged; otherwise "&" becomes "&amp;" first,

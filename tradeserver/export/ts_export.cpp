@@ -1,8 +1,8 @@
 // The library's only export.
-#include "ZUDObj.h"
+#include "core/ZUDObj.h"
 
 extern "C" __attribute__((visibility("default"))) int GetTSObject(ITSObj** out) {
   if (!out) return 0;
-  *out = &ZUDObj::Instance();
+  *out = &ts::ZUDObj::Instance();
   return 1;
 }

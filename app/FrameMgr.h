@@ -1,0 +1,143 @@
+// CFrameMgr: the frame manager, the hidden hub that starts and stops the
+// services and owns the main frames. This part holds what the services of
+// the core reach it for; its window comes with the frame manager's own work.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include "afx.h"
+
+class CLoginBehaviorMgr;
+class CMainFrame;
+class CWnd;
+class CWorkerThread;
+class CZRUSNamedPipeMgr;
+class IPWVersionMgr;
+namespace ZRAPPV2 {
+class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
+
+class CFrameMgr {
+ public:
+  CFrameMgr();
+  virtual ~CFrameMgr();
+  CFrameMgr(const CFrameMgr&) = delete;
+  CFrameMgr& operator=(const CFrameMgr&) = delete;
+
+  // The application interface handed to plug-ins, or none.
+  IZRAppV2* GetAppService() const { return m_pAppService; }
+  void SetAppService(IZRAppV2* app) { m_pAppService = app; }
+
+  // Seconds since 1970 (UTC): the quote service's clock when it gave a valid
+  // date, else the local clock.
+  LONGLONG GetServerTime(BOOL refresh);
+
+  // The frame manager's worker ("AddToSymbolList").
+  CWorkerThread* GetWorker() const { return m_pWorker.get(); }
+
+  // The edition capability registry of this run, once built.
+  IPWVersionMgr* GetVersionMgr() const { return m_pVersionMgr; }
+  void SetVersionMgr(IPWVersionMgr* mgr) { m_pVersionMgr = mgr; }
+
+  // The main frames, in creation order.
+  int GetMainFrameCount() const { return int(m_mainFrames.size()); }
+  CMainFrame* GetMainFrame(int index) const;
+  void AddMainFrame(CMainFrame* frame);
+  void RemoveMainFrame(CMainFrame* frame);
+
+  // Opens the quick order entry of the active main frame for a symbol, side
+  // ('B' or 'S') and price; FALSE without one.
+  virtual BOOL QuoteToTrade(const CString& symbol, char side, double price);
+  // Shows the companion-program dialog and starts the installer download.
+  virtual int StartZRUSDownload();
+  // The companion link, once made.
+  CZRUSNamedPipeMgr* GetZRUSNamedPipeMgr() const { return m_pZRUSPipe; }
+  void SetZRUSNamedPipeMgr(CZRUSNamedPipeMgr* mgr) { m_pZRUSPipe = mgr; }
+  // Runs a downloaded companion installer on a worker and tells the window
+  // when it has ended.
+  void UpgradeZRUSInstall(const CString& installer, HWND notify);
+
+  // The forced code-base upgrade (kind 0: the update dialog asks the update
+  // service itself; 1: it takes a given answer). 1 when the upgrade took
+  // over, else 0.
+  virtual int PWCodebaseUpgradeForce(int kind, CString data);
+
+  // After login: the quota-expiry watch (timer 14, every 40000 ms) and the
+  // quota record, made once.
+  void StartQuotaExpiryWatch();
+  bool HasQuotaRecord() const { return m_bHasQuota; }
+
+  // The edition's login behaviour, made on request from the registry's
+  // "ClassName" setting when it names a CLoginBehaviorMgr class; null when
+  // none could be made (the next request tries again).
+  CLoginBehaviorMgr* GetLoginBehaviorMgr();
+
+  // Connection-status notices: one notice per change of state.
+  void SetStatusNotice(DWORD status, const CString& text);
+  void FlushStatusNotice();
+
+  // The notice list: records stamped with the time they were added.
+  struct NoticeRecord {
+    int kind;
+    CString text;
+    int value;
+    LONGLONG time;
+  };
+  void AddNotice(const NoticeRecord& notice) { m_notices.push_back(notice); }
+  const std::vector<NoticeRecord>& GetNotices() const { return m_notices; }
+
+  // Extension UI windows: tells the module that owns the window that it is
+  // released; a window no loaded module lists changes nothing.
+  void ReleaseExtUIWindow(class IExtUIWindow* window);
+
+  // WM_USER+541: runs the pending command on the web control wParam and
+  // sends its answer to the waiting window from the worker.
+  LRESULT OnHtmlChromeEvent(WPARAM wParam, LPARAM lParam);
+  CString m_strPendingCommand;
+  CString m_strPendingParam;
+  HWND m_hPendingReply = nullptr;
+
+ private:
+  IZRAppV2* m_pAppService = nullptr;
+  IPWVersionMgr* m_pVersionMgr = nullptr;
+  std::unique_ptr<CWorkerThread> m_pWorker;
+  std::vector<CMainFrame*> m_mainFrames;
+  std::vector<NoticeRecord> m_notices;
+  CZRUSNamedPipeMgr* m_pZRUSPipe = nullptr;
+  std::unique_ptr<CLoginBehaviorMgr> m_pLoginBehavior;
+  bool m_bHasQuota = false;
+  int m_nQuota[2] = {0, 0};
+  std::shared_mutex m_statusLock;
+  DWORD m_dwLastStatus = 0;
+  bool m_bStatusChanged = false;
+  CString m_strLastStatus;
+  std::mutex m_clockLock;
+  bool m_bServerClockValid = false;
+  LONGLONG m_nServerOffset = 0;  // server time minus local time, seconds
+};
+
+// The application's frame manager; null before it exists and after it is gone.
+CFrameMgr* GetFrameMgr();
+
+// Adds a notice (kind, text, value) stamped with the current time to the
+// frame manager's notice list; 1.
+int AddNoticeMessage(int kind, const CString& text, int value);
+
+class CColorSet;
+// The colour set of the main frame that owns the window, else of main frame
+// 0; null when there is no main frame.
+CColorSet* GetOwnerColorSet(CWnd* window);
+
+// The main frame with that index; null without frame manager or past the end.
+CMainFrame* GetMainFrameAt(int index);
+// The main frame that owns the window, else the first main frame; null when
+// there is none.
+CMainFrame* GetOwnerMainFrame(CWnd* window);
+
+// The edition capability registry; null while there is no frame manager.
+IPWVersionMgr* GetPWVersionMgr();

@@ -1,0 +1,7 @@
+#include "app/KocMgr.h"
+
+namespace {
+CKocMgr theKocMgr;
+}
+
+CKocMgr* g_pKoc = &theKocMgr;

@@ -1,0 +1,245 @@
+#include "core/util/SymbolInput.h"
+
+#include <strings.h>
+
+#include <string>
+
+#include "app/StockMgr.h"
+#include "koStock/koStock.h"
+#include "koSymbol/koSymbol.h"
+#include "koSymbolStore/koSymbolStore.h"
+#include "koSymbolStoreBridge/koSymbolStoreBridge.h"
+#include "koUtil/Split.h"
+#include "settings/SysParam.h"
+
+namespace {
+
+CKOSymbolListMgr* ListMgr() { return g_pStkMgr ? g_pStkMgr->GetSymbolListMgr() : nullptr; }
+CSymbolTableMgr* TableMgr() { return g_pStkMgr ? g_pStkMgr->GetSymbolTableMgr() : nullptr; }
+
+struct TypedParts {
+  CString code, exch, name;
+};
+
+TypedParts SplitTyped(const CString& text) {
+  TypedParts p;
+  int s = text.Find(' ');
+  CString first = s >= 0 ? text.Left(s) : text;
+  if (CSymbolTableMgr* t = TableMgr()) {
+    auto pair = t->GetSymbolAndExchID(first);
+    p.code = pair.first;
+    p.exch = pair.second;
+    p.name = s >= 0 ? text.Mid(s + 1) : p.code;
+    return p;
+  }
+  int d = text.ReverseFind('.');
+  if (d > 0 && s >= 0 && d < s) {
+    p.code = text.Left(d);
+    p.exch = text.Mid(d + 1, s - d - 1);
+    p.name = text.Mid(s + 1);
+  } else if (s >= 0) {
+    p.code = text.Left(s);
+    p.name = text.Mid(s + 1);
+  } else {
+    p.code = p.name = text;
+  }
+  return p;
+}
+
+bool ExactSearch(const CString& code, const std::vector<int>& order, CString& id) {
+  std::string found;
+  if (symbolstore::CDirectory::instance().SearchExactSymbol(code.GetString(), order, found) != 0) return false;
+  id = found.c_str();
+  return true;
+}
+
+std::vector<int> UserOrder(const CUIntArray* given) {
+  std::vector<int> order;
+  if (given && given->GetSize() > 0) {
+    for (INT_PTR i = 0; i < given->GetSize(); ++i) order.push_back(int((*given)[i]));
+  } else if (CKOSymbolListMgr* l = ListMgr()) {
+    l->GetUserExchOrder(order);
+  }
+  return order;
+}
+
+// Steps 2 to 4: the lookups before the search dialog.
+bool Lookup(const CString& text, const CUIntArray* givenOrder, bool exchangeOnly, CString& answer) {
+  TypedParts p = SplitTyped(text);
+  if (!p.exch.IsEmpty() || exchangeOnly) {
+    CString exch = p.exch;
+    exch.MakeUpper();
+    int number = 0;
+    if (exch.IsEmpty() || symbolstore::CDirectory::instance().FindExchangeID(exch.GetString(), number) != 0)
+      return false;
+    return ExactSearch(p.code, {number}, answer);
+  }
+  std::vector<int> order = UserOrder(givenOrder);
+  if (ExactSearch(p.code, order, answer)) return true;
+
+  std::vector<std::string> ids;
+  if (RH::koSymbolStoreBridge::FindSymbol(p.code, std::vector<int>(), 200, ids) == 0 && !ids.empty()) {
+    int count = 0;
+    CString last;
+    for (const std::string& id : ids) {
+      SymbolInfo info = {};
+      if (!FillSymbolInfo(id.c_str(), &info)) continue;
+      CString name(info.szName), rid(info.szSymbolID);
+      bool match;
+      if (p.name.IsEmpty()) {
+        match = name.CompareNoCase(p.code) == 0 || rid.CompareNoCase(p.code) == 0;
+      } else {
+        match = name.CompareNoCase(p.name) == 0 && rid.Left(p.code.GetLength()) == p.code;
+      }
+      if (match) {
+        ++count;
+        last = rid;
+      }
+    }
+    if (count == 1) {
+      answer = last;
+      return true;
+    }
+    // The bridge may have made the directory know more symbols.
+    if (ExactSearch(p.code, order, answer)) return true;
+  }
+  return false;
+}
+
+int Parse(const CString& typed, CString& outID, const CUIntArray* order, bool exchangeOnly) {
+  if (!ListMgr()) return 0;
+  CString text = typed;
+  text.Trim(" ");
+  CString answer;
+  // No single symbol: the choice is the symbol library's search dialog,
+  // which this build of the library does not offer; nothing is picked.
+  if (!Lookup(text, order, exchangeOnly, answer)) return 0;
+  outID = answer;
+  return 1;
+}
+
+}  // namespace
+
+int ParseSymbolInput(HWND, const CString& text, CString& outID, CString, BOOL) {
+  return Parse(text, outID, nullptr, false);
+}
+
+int ParseSymbolInputInExchanges(HWND, const CString& text, CString& outID, const CUIntArray& order, CString, BOOL) {
+  return Parse(text, outID, &order, false);
+}
+
+int ParseSymbolWithExchange(HWND, const CString& text, CString& outID, BYTE, CString, BOOL) {
+  return Parse(text, outID, nullptr, true);
+}
+
+int ChooseSymbol(CWnd*, CString text, CString& outID, CString& outText) {
+  CString id, display;
+  if (!ParseSymbolInput(nullptr, text, id, CString(), TRUE)) return 0;
+  if (!GetSymbolInfoText(id, display)) return 0;
+  outID = id;
+  outText = display;
+  return 1;
+}
+
+int ChooseSymbolInExchanges(CWnd*, CString text, CString& outID, CString& outText, const CUIntArray& order) {
+  CString id, display;
+  if (!ParseSymbolInputInExchanges(nullptr, text, id, order, CString(), TRUE)) return 0;
+  if (!GetSymbolInfoText(id, display)) return 0;
+  outID = id;
+  outText = display;
+  return 1;
+}
+
+int GetSymbolInfoText(const CString& id, CString& outText) {
+  CKOSymbolListMgr* l = ListMgr();
+  if (!l) return 0;
+  SymbolInfo info = {};
+  if (!l->GetSymbolInfo(id, nullptr, 0, &info)) return 0;
+  outText = FormatSymbolInfoText(info);
+  return 1;
+}
+
+CString FormatSymbolInfoText(const SymbolInfo& info) {
+  CString id(info.szSymbolID), name(info.szName), text;
+  CKOSymbolListMgr* l = ListMgr();
+  if (l && l->IsDefaultExchange(info.nExchID)) {
+    CString code;
+    if (CSymbolTableMgr* t = TableMgr()) {
+      code = t->GetSymbolAndExchID(id).first;
+    } else {
+      int d = id.ReverseFind('.');
+      code = d > 0 ? id.Left(d) : id;
+    }
+    text.Format("%s %s", code.GetString(), name.GetString());
+  } else {
+    text.Format("%s %s", id.GetString(), name.GetString());
+  }
+  return text;
+}
+
+CString FormatSymbolNameText(const CStockAttr* attr, const CString& id, CString exch, BOOL withCode,
+                             BOOL needExchange) {
+  if (exch.IsEmpty() && needExchange) {
+    if (CSymbolTableMgr* t = TableMgr()) {
+      exch = t->GetSymbolAndExchID(id).second;
+    } else {
+      int d = id.Find('.');
+      exch = d >= 0 ? id.Mid(d + 1) : CString();
+    }
+    if (exch.IsEmpty()) return id;
+  }
+  CString name;
+  // With an exchange given the table is asked by code and exchange.
+  CString symbol = id;
+  if (!exch.IsEmpty() && id.GetLength() > exch.GetLength() + 1 && id.Right(exch.GetLength() + 1) == "." + exch)
+    symbol = id.Left(id.GetLength() - exch.GetLength() - 1);
+  if (attr) {
+    attr->GetName(name);
+  } else if (!g_pStkMgr || !g_pStkMgr->LookUpSymbolGetString(2, symbol, exch, name)) {
+    return id;
+  }
+  if (!withCode) return name;
+  CString code = g_pStkMgr ? g_pStkMgr->HandleDefaultExchangeSymbol(id) : id;
+  CString text;
+  if (!name.IsEmpty()) {
+    text.Format("%s(%s)", name.GetString(), code.GetString());
+  } else if (!code.IsEmpty()) {
+    text.Format("%s(%s)", code.GetString(), code.GetString());
+  }
+  return text;
+}
+
+CString GetSymbolExchangePart(const CString& id) {
+  if (id.IsEmpty()) return CString();
+  if (CSymbolTableMgr* t = TableMgr()) return t->GetSymbolAndExchID(id).second;
+  int d = id.ReverseFind('.');
+  return d < 0 ? CString() : id.Mid(d + 1);
+}
+
+int IsKnownSymbol(CStockMgrUtil* stockMgr, const CString& id) {
+  if (id.IsEmpty() || !stockMgr) return 0;
+  CString name;
+  return stockMgr->LookUpSymbolGetString(2, id, CString(), name) ? 1 : 0;
+}
+
+CString ConvertSymbolListSeparators(const CString& list) {
+  if (list.IsEmpty()) return CString();
+  CString out;
+  int start = 0;
+  for (;;) {
+    int at = list.Find(',', start);
+    CString item = at < 0 ? list.Mid(start) : list.Mid(start, at - start);
+    if (item.Find(".TF") <= 0) item.Replace('-', '.');
+    if (start > 0) out += ',';
+    out += item;
+    if (at < 0) break;
+    start = at + 1;
+  }
+  out.TrimRight(',');
+  return out;
+}
+
+void TakeTextBeforeSpace(const CString& text, CString& out) {
+  int s = text.Find(' ');
+  out = s > 0 ? text.Left(s) : text;
+}

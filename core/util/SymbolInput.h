@@ -1,0 +1,36 @@
+// Typed symbol text to one symbol id, and symbol ids to the texts windows
+// show. All symbol knowledge comes from the symbol libraries through the
+// stock manager.
+#pragma once
+
+#include <vector>
+
+#include "afx.h"
+
+class CStockAttr;
+class CStockMgrUtil;
+class CWnd;
+struct SymbolInfo;
+
+// 1 when the text names one symbol (out id set), else 0 (out id untouched).
+int ParseSymbolInput(HWND parent, const CString& text, CString& outID, CString subGroups, BOOL groupFlag);
+// As ParseSymbolInput with a caller's exchange order in place of the user's.
+int ParseSymbolInputInExchanges(HWND parent, const CString& text, CString& outID, const CUIntArray& order,
+                                CString subGroups, BOOL groupFlag);
+// Only the search in the typed exchange.
+int ParseSymbolWithExchange(HWND parent, const CString& text, CString& outID, BYTE dialogMode, CString subGroups,
+                            BOOL groupFlag);
+// ParseSymbolInput, then the display text of the id; 1 only when both work.
+int ChooseSymbol(CWnd* parent, CString text, CString& outID, CString& outText);
+int ChooseSymbolInExchanges(CWnd* parent, CString text, CString& outID, CString& outText, const CUIntArray& order);
+
+int GetSymbolInfoText(const CString& id, CString& outText);
+CString FormatSymbolInfoText(const SymbolInfo& info);
+// The name, or with the code "%s(%s)" of the name and the short code.
+CString FormatSymbolNameText(const CStockAttr* attr, const CString& id, CString exch, BOOL withCode,
+                             BOOL needExchange);
+CString GetSymbolExchangePart(const CString& id);
+int IsKnownSymbol(CStockMgrUtil* stockMgr, const CString& id);
+// "-" becomes "." in every item that is not a Taiwan futures id (".TF").
+CString ConvertSymbolListSeparators(const CString& list);
+void TakeTextBeforeSpace(const CString& text, CString& out);

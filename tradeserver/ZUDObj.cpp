@@ -1,6 +1,0 @@
-#include "ZUDObj.h"
-
-ZUDObj& ZUDObj::Instance() {
-  static ZUDObj s_obj;
-  return s_obj;
-}
