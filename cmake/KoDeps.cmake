@@ -23,8 +23,7 @@ target_link_libraries(ko_deps_houselibs INTERFACE
 # Tests serve HTTP on 127.0.0.1 with cpp-httplib (a compiled library on Debian).
 pkg_check_modules(KO_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
-# X11 tests press keys and buttons through XTest.
-pkg_check_modules(KO_XTEST REQUIRED IMPORTED_TARGET xtst)
-
 # Tests read printed PDF files back with poppler.
 pkg_check_modules(KO_POPPLER REQUIRED IMPORTED_TARGET poppler-glib)
+# X11 tests press keys and buttons through XTest.
+pkg_check_modules(KO_XTEST REQUIRED IMPORTED_TARGET xtst)

@@ -46,6 +46,7 @@ RunResult RunKo(const fs::path& exe, const std::vector<std::string>& env) {
 
 TEST(StartupTest, MissingResourceLibraryIsAClearError) {
   fs::path dir = kotest::KoHome() / "alone";
+  fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy_file(fs::path(KO_BUILD_DIR) / "ko", dir / "ko");
   RunResult r = RunKo(dir / "ko", {"KO_HEADLESS=1", "KO_EXIT_AFTER_MS=100"});
@@ -55,6 +56,7 @@ TEST(StartupTest, MissingResourceLibraryIsAClearError) {
 
 TEST(StartupTest, HeadlessRunLeavesASnapshotOfTheWindow) {
   fs::path shots = kotest::KoHome() / "shots";
+  fs::remove_all(shots);
   RunResult r = RunKo(fs::path(KO_BUILD_DIR) / "ko",
                       {"KO_HEADLESS=1", "KO_EXIT_AFTER_MS=300", "KO_SNAPSHOT_DIR=" + shots.string(),
                        "KO_SIM_TIME=2026-12-17T10:30:00"});

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/paths.h"
 
 namespace {
@@ -183,13 +187,73 @@ int CppSQLite3BlobCodec::Encode(const unsigned char* in, int n, unsigned char* o
 }
 
 int CppSQLite3BlobCodec::Decode(const unsigned char* in, unsigned char* out) {
-  if (!in || !*in) return 0;
-  int e = *in++;
-  int i = 0;
-  int c;
-  while ((c = *in++) != 0) {
+  if (!in) return 0;
+  return Decode(in, std::strlen(reinterpret_cast<const char*>(in)), out);
+}
+
+namespace {
+
+// Sixteen bytes at a time: the compiler's vector type (SSE2 or NEON).
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+
+// One bit per byte of the chunk that is 0 or 1 (bit k for byte k).
+inline unsigned SpecialMask(const Bytes16& v) {
+#if defined(__SSE2__)
+  __m128i x;
+  std::memcpy(&x, &v, 16);
+  // A byte is 0 or 1 when the unsigned minimum with 1 equals it.
+  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(1)), x)));
+#else
+  unsigned m = 0;
+  for (int k = 0; k < 16; ++k) m |= unsigned(v[k] <= 1) << k;
+  return m;
+#endif
+}
+
+// What the second byte of an escape pair stands for; 0 entries are bad.
+constexpr int kEscaped[4] = {-1, 0, 1, '\''};
+
+}  // namespace
+
+int CppSQLite3BlobCodec::Decode(const unsigned char* in, size_t len, unsigned char* out) {
+  if (!in || len == 0 || !*in) return 0;
+  const unsigned char e = in[0];
+  const unsigned char* p = in + 1;
+  const unsigned char* const end = in + len;
+  size_t i = 0;
+  // Into a buffer of its own, a chunk is stored whole and the output moves
+  // on by its plain bytes; a code that is not plain comes after them. (In
+  // place the chunk would overwrite input not read yet.)
+  const uintptr_t o = reinterpret_cast<uintptr_t>(out), b = reinterpret_cast<uintptr_t>(in);
+  if (o + len <= b || o >= b + len) {
+    const Bytes16 offset = Bytes16{} + e;
+    while (end - p >= 17) {  // a chunk and the byte after it
+      Bytes16 v;
+      std::memcpy(&v, p, 16);
+      unsigned m = SpecialMask(v);
+      v += offset;
+      std::memcpy(out + i, &v, 16);
+      if (!m) {
+        p += 16;
+        i += 16;
+        continue;
+      }
+      int k = __builtin_ctz(m);
+      p += k;
+      i += size_t(k);
+      if (*p == 0) return int(i);
+      unsigned second = p[1];
+      if (second > 3 || kEscaped[second] < 0) return -1;
+      out[i++] = static_cast<unsigned char>((kEscaped[second] + e) & 0xff);
+      p += 2;
+    }
+  }
+  // One code at a time: a plain byte, an escape pair, or the end of the text.
+  while (p < end) {
+    int c = *p++;
+    if (c == 0) break;
     if (c == 1) {
-      c = *in++;
+      c = p < end ? *p++ : 0;
       if (c == 1) {
         c = 0;
       } else if (c == 2) {
@@ -202,7 +266,7 @@ int CppSQLite3BlobCodec::Decode(const unsigned char* in, unsigned char* out) {
     }
     out[i++] = static_cast<unsigned char>((c + e) & 0xff);
   }
-  return i;
+  return int(i);
 }
 
 const char* CppSQLite3BlobCodec::GetEncoded() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 struct sqlite3;
@@ -71,6 +72,9 @@ class CppSQLite3BlobCodec {
   static int Decode(unsigned char* in) { return Decode(in, in); }
   // Decodes into `out`, which may be `in` or hold strlen(in) bytes.
   static int Decode(const unsigned char* in, unsigned char* out);
+  // The same for a text of `len` bytes (it ends sooner at a NUL); `out` may
+  // be `in` or hold `len` bytes.
+  static int Decode(const unsigned char* in, size_t len, unsigned char* out);
 
  private:
   void Decode();

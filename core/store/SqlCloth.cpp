@@ -2,7 +2,6 @@
 
 #include "store/CppSQLite3.h"
 
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -138,15 +137,17 @@ BOOL CSqlCloth::Load(const CString& strKey, CMemFile& file, CString& strErr) {
     st.BindText(1, strKey.GetString(), strKey.GetLength());
     CppSQLite3Query q = st.RunQuery();
     while (!q.IsEof()) {
-      // Decoded straight into the memory file's buffer.
-      const unsigned char* enc = reinterpret_cast<const unsigned char*>(q.GetString(0, ""));
-      size_t encLen = std::strlen(reinterpret_cast<const char*>(enc));
-      if (encLen > 1) {
+      // Decoded straight into the memory file's buffer. The text's bytes as
+      // SQLite keeps them, with their count: the text ends at its first NUL.
+      int bytes = 0;
+      const unsigned char* enc = q.GetBlob(0, bytes);
+      size_t encLen = enc ? size_t(bytes) : 0;
+      if (encLen > 1 && enc[0] && enc[1]) {
         file.SetLength(0);
         file.SeekToBegin();
         void* start = nullptr;
         file.GetBufferPtr(CMemFile::bufferWrite, UINT(encLen), &start, nullptr);
-        int n = CppSQLite3BlobCodec::Decode(enc, static_cast<unsigned char*>(start));
+        int n = CppSQLite3BlobCodec::Decode(enc, encLen, static_cast<unsigned char*>(start));
         if (n < 0) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Cannot decode binary");
         file.GetBufferPtr(CMemFile::bufferCommit, UINT(n));
         file.SeekToBegin();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/FrameMgr.h"
+#include "base/paths.h"
 #include "core/actionlog/UserActionLog.h"
 #include "core_test_util.h"
+#include "koUtil/FileUtil.h"
 #include "koZipper2/koZipper2.h"
 
 namespace {
@@ -176,6 +178,27 @@ TEST_F(UserLogStoreTest, OpensLazilyAndReopensAfterTheFileIsDeleted) {
 
 TEST_F(UserLogStoreTest, MissingLogFolderFailsAndRetries) {
   std::filesystem::remove_all(kotest::KoHome() / "LOG");
+  // Folder names match without case: the libraries' "Log" folder is the same
+  // log folder, so it is set aside for this test and put back after it.
+  std::vector<std::filesystem::path> aside;
+  for (const auto& e : std::filesystem::directory_iterator(kotest::KoHome())) {
+    if (!ko::EqualsNoCase(e.path().filename().string(), "LOG")) continue;
+    auto to = e.path();
+    to += ".aside";
+    std::filesystem::rename(e.path(), to);
+    aside.push_back(e.path());
+  }
+  struct PutBack {
+    std::vector<std::filesystem::path>& names;
+    ~PutBack() {
+      std::error_code ec;
+      for (const auto& p : names) {
+        auto from = p;
+        from += ".aside";
+        std::filesystem::rename(from, p, ec);
+      }
+    }
+  } putBack{aside};
   CUserActionLogSQLiteSvcImp s;
   CMemFile in;
   in.Write("x", 1);
@@ -208,6 +231,41 @@ TEST_F(UserLogStoreTest, SavedEntriesGoBackToTheServiceAtLogin) {
   EXPECT_FALSE(store->IsLogSQLiteFileExist());
   GetUserActionLogUtil()->LogActionPath("/x", {});
   EXPECT_EQ(capture->data["UserLog"].rfind("20261216-090000\t/alert/run\t", 0), 0u) << capture->data["UserLog"];
+  InitAPIUserActionLogSvc(LogUserInfo(), nullptr, nullptr, false);
+}
+
+TEST_F(UserLogStoreTest, TheLogServiceKeepsItsEntriesInTheStoreFile) {
+  // Posts fail, so the entries stay in the file.
+  auto store = std::make_shared<CUserActionLogSQLiteSvcImp>();
+  InitAPIUserActionLogSvc(LogUserInfo{"u1", "KOP", "1.0", "TW"}, std::make_shared<NoPoster>(), store, true);
+  IUserActionLogSvc& svc = GetAPIUserActionLogSvc();
+  svc.AddLog("20261217-100001", "/alert/run", {{"sunm", "2330.TW"}});
+  svc.AddLog("20261217-100002", "/trade/buy", {});
+
+  // Read back from the file by another store object.
+  auto readBack = [](const char* id) {
+    CUserActionLogSQLiteSvcImp other;
+    CMemFile f;
+    CString err;
+    if (!other.LoadLogFromSQLite(id, f, err)) return std::string("<none>");
+    return std::string(CFileUtil::GetMemFileString(f).GetString());
+  };
+  EXPECT_EQ(readBack("UserLog"), "20261217-100001\t/alert/run\tsunm=2330.TW\n20261217-100002\t/trade/buy\t\n");
+  EXPECT_EQ(readBack("UserInfo"), "uid=u1;app=KOP;ver=1.0;lang=TW");
+  EXPECT_EQ(coretest::SqliteCli(DbPath(), "select id, count(*) from tn_string_data group by id order by id;"),
+            "UserInfo|1\nUserLog|1\n");
+
+  // At the next login the entries go back to the service and the file goes;
+  // the service's next entry makes it anew with everything still pending.
+  InitAPIUserActionLogSvc(LogUserInfo{"u1", "KOP", "1.0", "TW"}, std::make_shared<NoPoster>(), store, true);
+  WriteUserLogFromSqlite(store.get());
+  EXPECT_FALSE(store->IsLogSQLiteFileExist());
+  svc.AddLog("20261217-100003", "/news/open/N1", {});
+  EXPECT_EQ(readBack("UserLog"),
+            "20261217-100001\t/alert/run\tsunm=2330.TW\n20261217-100002\t/trade/buy\t\n"
+            "20261217-100003\t/news/open/N1\t\n");
+  EXPECT_EQ(coretest::SqliteCli(DbPath(), "select id, count(*) from tn_string_data group by id order by id;"),
+            "UserInfo|1\nUserLog|1\n");
   InitAPIUserActionLogSvc(LogUserInfo(), nullptr, nullptr, false);
 }
 

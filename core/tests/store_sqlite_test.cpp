@@ -171,6 +171,81 @@ TEST(SqliteBlobCodec, RoundTripsAnyBytesWithoutApostropheOrNul) {
   }
 }
 
+// Byte by byte, as the stored format reads: the reference for the decoders.
+std::vector<unsigned char> SlowDecode(const std::string& text, bool* bad) {
+  std::vector<unsigned char> out;
+  *bad = false;
+  if (text.empty()) return out;
+  int e = (unsigned char)text[0];
+  for (size_t k = 1; k < text.size() && text[k]; ++k) {
+    int c = (unsigned char)text[k];
+    if (c == 1) {
+      c = k + 1 < text.size() ? (unsigned char)text[++k] : 0;
+      if (c < 1 || c > 3) {
+        *bad = true;
+        return {};
+      }
+      c = c == 1 ? 0 : c == 2 ? 1 : '\'';
+    }
+    out.push_back((unsigned char)((c + e) & 0xff));
+  }
+  return out;
+}
+
+TEST(SqliteBlobCodec, DecodersAgreeAtEveryLengthAndEscapePlace) {
+  std::mt19937 rng(11);
+  for (int n = 0; n < 80; ++n) {
+    for (int round = 0; round < 20; ++round) {
+      // Bytes that need escapes often, so they fall on every place of a chunk.
+      std::vector<unsigned char> in(static_cast<size_t>(n));
+      for (auto& b : in) b = static_cast<unsigned char>(rng() % 5 == 0 ? rng() % 3 : rng());
+      std::vector<unsigned char> enc(size_t(CppSQLite3BlobCodec::EncodedBound(n)));
+      int len = CppSQLite3BlobCodec::Encode(in.data(), n, enc.data());
+      std::string text(reinterpret_cast<char*>(enc.data()), size_t(len));
+      bool bad = true;
+      ASSERT_EQ(SlowDecode(text, &bad), in);
+      ASSERT_FALSE(bad);
+      std::vector<unsigned char> out(size_t(len) + 1, 0xEE);
+      ASSERT_EQ(CppSQLite3BlobCodec::Decode(enc.data(), size_t(len), out.data()), n);
+      EXPECT_TRUE(std::equal(in.begin(), in.end(), out.begin())) << n;
+      ASSERT_EQ(CppSQLite3BlobCodec::Decode(enc.data(), out.data()), n);
+      EXPECT_TRUE(std::equal(in.begin(), in.end(), out.begin())) << n;
+      // In place.
+      std::vector<unsigned char> same(enc.begin(), enc.begin() + len + 1);
+      ASSERT_EQ(CppSQLite3BlobCodec::Decode(same.data()), n);
+      EXPECT_TRUE(std::equal(in.begin(), in.end(), same.begin())) << n;
+    }
+  }
+}
+
+TEST(SqliteBlobCodec, BadEscapesAndEarlyEndsAnywhereInAChunk) {
+  // A bad escape, an escape before a NUL, a NUL ending the text early, a
+  // good escape.
+  const std::string tails[] = {std::string("\x01\x04", 2), std::string("\x01\x00", 2), std::string(1, '\0'),
+                               std::string("\x01\x02", 2)};
+  for (size_t at = 1; at < 40; ++at) {
+    std::string head(at, 'a');
+    head[0] = 5;
+    for (const std::string& tail : tails) {
+      std::string t = head + tail + std::string(20, 'b');
+      bool bad = false;
+      std::vector<unsigned char> want = SlowDecode(t, &bad);
+      std::vector<unsigned char> out(t.size(), 0);
+      int n = CppSQLite3BlobCodec::Decode(reinterpret_cast<const unsigned char*>(t.data()), t.size(), out.data());
+      if (bad) {
+        EXPECT_EQ(n, -1) << at;
+      } else {
+        ASSERT_EQ(n, int(want.size())) << at;
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), out.begin())) << at;
+      }
+    }
+    // An escape as the text's last byte.
+    std::string t = head + "\x01";
+    std::vector<unsigned char> out(t.size(), 0);
+    EXPECT_EQ(CppSQLite3BlobCodec::Decode(reinterpret_cast<const unsigned char*>(t.data()), t.size(), out.data()), -1);
+  }
+}
+
 TEST(SqliteBlobCodec, PicksTheSmallestOffsetWithoutEscapes) {
   // "BCD": offset 1 maps nothing to 0, 1 or the apostrophe.
   std::string encoded;

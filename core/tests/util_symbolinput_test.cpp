@@ -55,7 +55,9 @@ TEST_F(SymbolInputTest, DisplayTexts) {
 
   CStockKey key;
   ASSERT_TRUE(key.Setup("2330.TW"));
-  // The short code is the symbol table's answer for the id.
+  // The short code is the symbol table's answer for the id: the code alone
+  // on its default market.
+  EXPECT_EQ(stock.HandleDefaultExchangeSymbol("2330.TW"), "2330");
   EXPECT_EQ(FormatSymbolNameText(&key, "2330.TW", "", TRUE, FALSE),
             "台積電(" + stock.HandleDefaultExchangeSymbol("2330.TW") + ")");
   EXPECT_EQ(FormatSymbolNameText(nullptr, "2330.TW", "", FALSE, TRUE), "台積電");

@@ -180,9 +180,15 @@ std::shared_ptr<LogFile> GetFile(Library& lib, const std::string& folder, const 
   return file;
 }
 
-// Under file->mutex.
+// Under file->mutex. A file removed while open (its folder cleared, say) is
+// closed and made again, so later lines are not written into the void.
 bool OpenFile(LogFile& file) {
-  if (file.fp) return true;
+  if (file.fp) {
+    struct stat st;
+    if (fstat(fileno(file.fp), &st) == 0 && st.st_nlink > 0) return true;
+    fclose(file.fp);
+    file.fp = nullptr;
+  }
   std::error_code ec;
   fs::create_directories(fs::path(file.path).parent_path(), ec);
   file.fp = fopen(file.path.c_str(), "ab");

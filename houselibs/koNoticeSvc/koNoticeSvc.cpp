@@ -156,6 +156,7 @@ BOOL CkoNoticeSvc::ConnOn(const char* version, const char* userIdFull, const cha
     s.connected = true;
     s.connTime = CTime::GetCurrentTime().GetTime();
     s.waiting.clear();
+    s.delivered.clear();  // what a connection told belongs to that connection
     s.fileTime = -1;
   }
   koslib::Log()(64).Write("koNoticeSvc: on for %s (%s, %s)", userIdFull ? userIdFull : "", version ? version : "",

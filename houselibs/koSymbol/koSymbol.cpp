@@ -286,12 +286,11 @@ BOOL CSymbolTableMgr::GetDefaultExchange(LPCSTR code, CString& exch) const {
 
 CString CSymbolTableMgr::HandleDefaultExchangeSymbol(LPCSTR text) const {
   if (!text) return CString();
+  const char* dot = std::strrchr(text, '.');
+  if (!dot || dot == text) return CString(text);
+  CString code(text, int(dot - text));
   CString exch;
-  if (!std::strchr(text, '.') && GetDefaultExchange(text, exch)) {
-    CString id;
-    id.Format("%s.%s", text, exch.GetString());
-    return id;
-  }
+  if (GetDefaultExchange(code, exch) && exch.CompareNoCase(dot + 1) == 0) return code;
   return CString(text);
 }
 
@@ -706,7 +705,10 @@ BOOL CKOSymbolListMgr::UpdateExchSymbolChange(int exch, LPCSTR, int, int) {
 
 BOOL CKOSymbolListMgr::GetSymbolInfo(LPCSTR id, const ExchInfo*, int, SymbolInfo* info) const {
   if (!id || !info) return FALSE;
-  CString full = m_table.HandleDefaultExchangeSymbol(id);
+  // A bare code is looked up on its default exchange.
+  CString full = id;
+  CString exch;
+  if (!std::strchr(id, '.') && m_table.GetDefaultExchange(id, exch)) full.Format("%s.%s", id, exch.GetString());
   SymbolInfo tmp;
   if (!FillSymbolInfo(full, &tmp)) return FALSE;
   *info = tmp;

@@ -135,7 +135,9 @@ class CSymbolTableMgr {
   int LookUpNameGetSymbolID(LPCSTR name, CString& id) const;
   // The exchange suffix a bare code belongs to by the exchange order.
   BOOL GetDefaultExchange(LPCSTR code, CString& exch) const;
-  // A bare code becomes an id of the default exchange.
+  // The short code of an id: the id without its exchange suffix when that
+  // exchange is the code's default exchange ("2330.TW" -> "2330" while TW
+  // comes first for 2330 in the exchange order); any other text unchanged.
   CString HandleDefaultExchangeSymbol(LPCSTR text) const;
   BOOL FindExchCode(LPCSTR suffix, int& exch) const;
   BOOL RebuildSymbolTable(LPCSTR reserved, int exch);

@@ -1,6 +1,8 @@
 #include "koUserActionLog/koUserActionLog.h"
 
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "KOSObj/KOSLibLog.h"
 
@@ -65,6 +67,7 @@ class LogService final : public IUserActionLogSvc {
     m_user = user;
     m_poster = std::move(poster);
     m_store = std::move(store);
+    m_inFile.clear();
     m_pending.Empty();
     m_enabled = enabled;
   }
@@ -75,23 +78,36 @@ class LogService final : public IUserActionLogSvc {
     m_enabled = false;
     m_poster.reset();
     m_store.reset();
+    m_inFile.clear();
     m_pending.Empty();
   }
 
  private:
-  static bool Write(IUserActionLogSQLiteSvc& store, const char* id, const CString& text) {
+  // The program's store updates only rows that are there, and an update of
+  // an id without a row stores nothing yet reports success; an insert adds
+  // a row every time. So an id goes into a file by one insert and is
+  // updated after that. Ids already in the file are remembered, and found
+  // by loading them when the file was there before this service wrote to it.
+  bool Write(const char* id, const CString& text) {
+    IUserActionLogSQLiteSvc& store = *m_store;
+    if (!store.IsLogSQLiteFileExist()) m_inFile.clear();  // a new file has no rows
+    CString error;
+    if (!m_inFile.count(id)) {
+      CMemFile probe;
+      if (store.LoadLogFromSQLite(id, probe, error)) m_inFile.insert(id);
+    }
     CMemFile file;
     file.Write(text.GetString(), UINT(text.GetLength()));
     file.SeekToBegin();
-    CString error;
-    if (store.UpdateLogToSQLite(id, file, error)) return true;
-    file.SeekToBegin();
-    return store.InsertLogToSQLite(id, file, error);
+    if (m_inFile.count(id)) return store.UpdateLogToSQLite(id, file, error);
+    if (!store.InsertLogToSQLite(id, file, error)) return false;
+    m_inFile.insert(id);
+    return true;
   }
 
   void Store() {
     if (!m_store) return;
-    if (!Write(*m_store, "UserInfo", InfoText(m_user)) || !Write(*m_store, "UserLog", m_pending))
+    if (!Write("UserInfo", InfoText(m_user)) || !Write("UserLog", m_pending))
       koslib::Log()(8).Write("UserActionLog: the store refused the pending log");
   }
 
@@ -108,6 +124,7 @@ class LogService final : public IUserActionLogSvc {
   std::shared_ptr<IUserActionLogPostDataSvc> m_poster;
   std::shared_ptr<IUserActionLogSQLiteSvc> m_store;
   CString m_pending;
+  std::set<std::string> m_inFile;  // ids with a row in the store's file
 };
 
 LogService& Service() {

@@ -14,7 +14,9 @@
 //   blank), and writes the whole pending text to the store under the id
 //   "UserLog" and the user information under "UserInfo", so that entries
 //   not yet sent survive the end of the program (the program hands them
-//   back with AddSavedLog at the next login).
+//   back with AddSavedLog at the next login). Each id goes into the store's
+//   file by one insert and is updated after that: the store's update
+//   changes only rows already there.
 // - AddSavedLog puts the saved log text in front of the pending entries.
 // - The pending text is posted with the poster: when it reaches the
 //   poster's size limit (GetMaxSizeKB, when that is above 0) and at
@@ -46,6 +48,10 @@ struct LogUserInfo {
 using ActionParamList = std::vector<std::pair<CString, CString>>;
 
 // The local store, implemented by the program. Ids are the service's.
+// Insert adds a row for the id; Update replaces the content of the id's rows
+// and, when there are none, stores nothing and still succeeds; Load fails
+// for an id without a row or with empty content; DeleteLogSQLiteFile removes
+// the file, which the next operation makes anew.
 class IUserActionLogSQLiteSvc {
  public:
   virtual ~IUserActionLogSQLiteSvc() = default;

@@ -31,7 +31,12 @@ class KOLogTest : public ::testing::Test {
     fs::create_directories(m_dir);
     KOLogInit(m_dir.c_str(), 15, 255, 1, 0, 7, 200, FALSE);
   }
-  void TearDown() override { KOLogFini(); }
+  void TearDown() override {
+    KOLogFini();
+    // The settings are the whole process's: back to the defaults, so the
+    // other libraries' logs neither split, nor drop levels, nor encipher.
+    KOLogInit(nullptr, KOLogDefaultParts, KOLogDefaultMask, 0, 0, KOLogDefaultPeriodDays, 0, FALSE);
+  }
 
   std::vector<CString> Lines(const std::string& file) {
     std::vector<CString> lines;
@@ -282,6 +287,18 @@ TEST_F(KOLogTest, AFailingLogNeverDisturbsTheCaller) {
   unbound(64).Write("not bound");
   EXPECT_TRUE(unbound.GetFilePath().IsEmpty());
   EXPECT_FALSE(fs::exists(m_dir + "/blocker/sub"));
+}
+
+TEST_F(KOLogTest, AFileRemovedWhileOpenIsMadeAgainByTheNextLine) {
+  CKOLog ko;
+  ko.storage((m_dir + "/gone").c_str(), "KO", "Ko", TRUE, FALSE);
+  ko(64).Write("first");
+  ASSERT_EQ(Lines("gone/KO20261217.log").size(), 1u);
+  fs::remove_all(m_dir + "/gone");
+  ko(64).Write("second");
+  std::vector<CString> lines = Lines("gone/KO20261217.log");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Ko 10:00:00.000 info second");
 }
 
 TEST_F(KOLogTest, ThreadsKeepTheirOwnLevelAndWholeLines) {

@@ -19,6 +19,7 @@
 #include "testkit/test_env.h"
 
 TEST(KoExchAuthUtil, EntitlementsBySessionCode) {
+  kotest::InstallDefaultVirtualClock();
   CStaticKey tsmc("2330.TW");
   int code = tsmc.GetField(714);  // 10:00: trading
   EXPECT_EQ(code, 1);
@@ -121,6 +122,7 @@ TEST(KoTradeFeedAgent, InitNeedsParameters) {
 }
 
 TEST(KOPProxyClient, AnswersAsTheLocalEngine) {
+  kotest::InstallDefaultVirtualClock();  // the engine's start date
   EXPECT_FALSE(KOPProxyClient::InitKOPProxyClient("KOP", "/opt/ko", "10.0.0.1"));
   std::shared_ptr<IKOPProxyClient> c;
   KOPProxyClient::FiniKOPProxyClient();

@@ -30,6 +30,7 @@ TEST(koMessageRelay, ServersAreReportedNotConnectedAndSymbolsHoldNoItems) {
   memset(&wc, 0, sizeof wc);
   wc.lpfnWndProc = RelayProc;
   wc.lpszClassName = "RelayTest";
+  UnregisterClass("RelayTest", nullptr);  // left registered by an earlier run
   ASSERT_TRUE(RegisterClass(&wc));
   HWND window = CreateWindowEx(0, "RelayTest", "", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(window);

@@ -41,6 +41,10 @@ void WriteNotice(const std::string& bytes) {
 
 TEST(koNoticeSvc, AnnouncesWhatTheFileHoldsAsTheirTimeComes) {
   auto clock = kotest::InstallDefaultVirtualClock();  // 2026-12-17 10:00
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_calls.clear();
+  }
   WriteNotice(
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Notice>\n"
       "<Announce IDType=\"1\" ID=\"N1\" AppID=\"KOP\" SeqNo=\"7\" Title=\"系統維護\" Date=\"2026/12/17 09:00:00\">今晚維護</Announce>\n"
@@ -113,4 +117,33 @@ TEST(koNoticeSvc, ReadsABig5FileAndClientDates) {
       EXPECT_EQ(t.Format("%Y%m%d%H%M%S"), c.server) << c.text;
     }
   }
+}
+
+TEST(koNoticeSvc, ANewConnectionAnnouncesWhatComesAfterItAgain) {
+  auto clock = kotest::InstallDefaultVirtualClock();  // 2026-12-17 10:00
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_calls.clear();
+  }
+  WriteNotice("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Notice><Announce ID=\"R1\" SeqNo=\"1\" Title=\"t\" "
+              "Date=\"2026/12/17 11:00:00\">x</Announce></Notice>\n");
+  ASSERT_TRUE(CkoNoticeSvc::Init());
+  ASSERT_TRUE(CkoNoticeSvc::AddListener(&Listener));
+  ASSERT_TRUE(CkoNoticeSvc::ConnOn("1.0", "anna", "TW"));
+  clock->Advance(2 * 3600 * 1000);  // 12:00
+  ASSERT_TRUE(WaitForCalls(1));
+  CkoNoticeSvc::ConnOff();
+
+  // A new connection at an earlier time: 11:00 comes after it once more.
+  clock->SetWallMs(kotest::kDefaultWallMs);
+  ASSERT_TRUE(CkoNoticeSvc::ConnOn("1.0", "anna", "TW"));
+  clock->Advance(2 * 3600 * 1000);
+  ASSERT_TRUE(WaitForCalls(2));
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    EXPECT_EQ(g_calls[0].first, 0);
+    EXPECT_EQ(g_calls[1].first, 0);
+  }
+  EXPECT_TRUE(CkoNoticeSvc::RemoveListener(&Listener));
+  CkoNoticeSvc::Fini();
 }

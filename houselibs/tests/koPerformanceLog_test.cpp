@@ -13,6 +13,9 @@ TEST(koPerformanceLog, WritesOnlyWhileSwitchedOnIntoItsOwnDailyFile) {
   std::string dir = (kotest::KoHome() / ("PerfLOG" + std::to_string(++run))).string();
   std::string file = dir + "/Performance20261217.log";
   KOLogInit(dir.c_str(), 15, 255, 1, 0, 7, 200, FALSE);
+  struct DefaultsAfter {  // the settings are the whole process's
+    ~DefaultsAfter() { KOLogInit(nullptr, KOLogDefaultParts, KOLogDefaultMask, 0, 0, KOLogDefaultPeriodDays, 0, FALSE); }
+  } defaultsAfter;
 
   performancelog::SetLog("");
   performancelog::SetEnable(TRUE, 10000);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -66,6 +67,7 @@ class Cage : public IRSSNewsObjEvent {
 TEST(koRSS, CagesPullFirstThenReceiveNewHeadlinesOnTheManagersThread) {
   auto clock = kotest::InstallDefaultVirtualClock();
   clock->SetWallMs(kotest::kDefaultWallMs - 5 * kHourMs);  // 2026-12-17 05:00
+  std::filesystem::remove(kotest::KoHome() / "User" / "RSSNews.xml");  // no subscription saved yet
   CRssNewsMgr mgr;
   EXPECT_FALSE(mgr.FindSettingXML());
   EXPECT_EQ(mgr.GetProviderIDs(), "RSTW,RSIN,RSFX");

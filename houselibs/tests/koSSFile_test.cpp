@@ -10,9 +10,11 @@
 #include "testkit/test_env.h"
 
 namespace {
+// The path of a new file: none of that name is left from an earlier run.
 std::string PackagePath(const char* name) {
   auto dir = kotest::KoHome() / "packages";
   std::filesystem::create_directories(dir);
+  std::filesystem::remove(dir / name);
   return (dir / name).string();
 }
 }  // namespace

@@ -9,7 +9,9 @@
 #include "testkit/test_env.h"
 
 TEST(koSaveFile, SavesTheTextIntoAnSqliteFileAndReplacesIt) {
+  kotest::InstallDefaultVirtualClock();  // the save time read back below
   auto dir = kotest::KoHome() / "saved";
+  std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::string path = (dir / "report'); DROP TABLE SaveData;--.xlsx").string();
   const char* content = "enc:AAAA'\"; DELETE FROM SaveData;";

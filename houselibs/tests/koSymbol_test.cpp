@@ -110,7 +110,14 @@ TEST(KoSymbolLists, GroupsAndExchangeOrder) {
   mgr.LoadDefExchOrder(hkFirst);
   EXPECT_TRUE(mgr.IsDefaultExchange(7));
   CSymbolTableMgr* table = mgr.GetSymbolTableMgr();
-  EXPECT_EQ(table->HandleDefaultExchangeSymbol("00700"), "00700.HK");
+  // The short code drops the suffix of the code's default exchange only.
+  EXPECT_EQ(table->HandleDefaultExchangeSymbol("00700.HK"), "00700");
+  EXPECT_EQ(table->HandleDefaultExchangeSymbol("00700.hk"), "00700");
+  EXPECT_EQ(table->HandleDefaultExchangeSymbol("2330.TW"), "2330");
+  EXPECT_EQ(table->HandleDefaultExchangeSymbol("AAPL.US"), "AAPL.US");
+  EXPECT_EQ(table->HandleDefaultExchangeSymbol("00700"), "00700");
+  EXPECT_EQ(table->HandleDefaultExchangeSymbol("NOPE.HK"), "NOPE.HK");
+  EXPECT_EQ(table->HandleDefaultExchangeSymbol(""), "");
   EXPECT_TRUE(mgr.GetSymbolInfo("00700", nullptr, 0, &si));
   EXPECT_EQ(si.nExchID, 7);
   std::memset(&si, 0x5A, sizeof si);

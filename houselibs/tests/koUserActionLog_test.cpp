@@ -8,32 +8,45 @@
 
 namespace {
 
-// A store kept in memory, as the program's SQLite store keeps rows.
+// A store kept in memory that answers as the program's SQLite store does:
+// an insert adds a row (a second one for the same id too), an update of an
+// id without a row stores nothing and succeeds, a load fails for a missing
+// or empty entry, and the file exists from the first operation until it is
+// deleted.
 class MemoryStore : public IUserActionLogSQLiteSvc {
  public:
   bool InsertLogToSQLite(const CString& id, CMemFile& content, CString&) override {
-    if (rows.count(id.GetString())) return false;
+    file = true;
+    if (rows.count(id.GetString())) {
+      ++duplicateInserts;  // the first row is the one a load finds
+      return true;
+    }
     rows[id.GetString()] = Read(content);
     return true;
   }
   bool UpdateLogToSQLite(const CString& id, CMemFile& content, CString&) override {
-    if (!rows.count(id.GetString())) return false;
-    rows[id.GetString()] = Read(content);
+    file = true;
+    if (rows.count(id.GetString())) rows[id.GetString()] = Read(content);
     return true;
   }
   bool LoadLogFromSQLite(const CString& id, CMemFile& content, CString&) override {
+    file = true;
     auto it = rows.find(id.GetString());
-    if (it == rows.end()) return false;
+    if (it == rows.end() || it->second.empty()) return false;
     content.Write(it->second.data(), UINT(it->second.size()));
     return true;
   }
   bool DeleteLogSQLiteFile() override {
+    bool was = file;
     rows.clear();
-    return true;
+    file = false;
+    return was;
   }
-  bool IsLogSQLiteFileExist() override { return !rows.empty(); }
+  bool IsLogSQLiteFileExist() override { return file; }
 
   std::map<std::string, std::string> rows;
+  int duplicateInserts = 0;
+  bool file = false;
 
  private:
   static std::string Read(CMemFile& f) {
@@ -143,5 +156,31 @@ TEST(koUserActionLog, OtherEditionsDoNotLog) {
   EXPECT_FALSE(GetAPIUserActionLogSvc().IsEnabled());
   GetAPIUserActionLogSvc().AddLog("t", "/Page", {});
   EXPECT_TRUE(store->rows.empty());
+  FiniAPIUserActionLogSvc();
+}
+
+TEST(koUserActionLog, EachIdIsInsertedOnceIntoAFileAndUpdatedAfterwards) {
+  auto store = std::make_shared<MemoryStore>();
+  // Rows an earlier run left in the file.
+  store->file = true;
+  store->rows["UserLog"] = "20261216-090000\t/Page/custpage\t\n";
+  auto poster = std::make_shared<RecordingPoster>();
+  poster->sent = false;
+  InitAPIUserActionLogSvc(Anna(), poster, store, true);
+  IUserActionLogSvc& svc = GetAPIUserActionLogSvc();
+  svc.AddLog("20261217-100001", "/Alert/run", {});
+  EXPECT_EQ(store->rows["UserLog"], "20261217-100001\t/Alert/run\t\n");
+  EXPECT_EQ(store->rows["UserInfo"], "uid=anna;app=KOP;ver=1.0;lang=TW");
+  svc.AddLog("20261217-100002", "/Alert/stop", {});
+  EXPECT_EQ(store->rows["UserLog"], "20261217-100001\t/Alert/run\t\n20261217-100002\t/Alert/stop\t\n");
+
+  // The program removes the file (as it does at login): the next entry
+  // makes the rows anew.
+  ASSERT_TRUE(store->DeleteLogSQLiteFile());
+  svc.AddLog("20261217-100003", "/trade/buy", {});
+  EXPECT_EQ(store->rows["UserLog"],
+            "20261217-100001\t/Alert/run\t\n20261217-100002\t/Alert/stop\t\n20261217-100003\t/trade/buy\t\n");
+  EXPECT_EQ(store->rows["UserInfo"], "uid=anna;app=KOP;ver=1.0;lang=TW");
+  EXPECT_EQ(store->duplicateInserts, 0);
   FiniAPIUserActionLogSvc();
 }

@@ -290,6 +290,7 @@ TEST(koUtilFiles, FileHelpersOnRealFiles) {
 TEST(koUtilFiles, KocUtilHelpers) {
   EXPECT_EQ(CKocUtil::GetModulePath(), CString(kotest::KoHome().string()));
   fs::path dir = kotest::KoHome() / "kocutil";
+  fs::remove_all(dir);
   fs::create_directories(dir);
   for (const char* n : {"a.TMP", "b.tmp", "keep.txt"}) std::ofstream(dir / n) << "x";
   fs::create_directories(dir / "c.tmp");

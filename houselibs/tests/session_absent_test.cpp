@@ -2,6 +2,7 @@
 // and say so once in the library log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "koWebEngineCtl/koWebEngineCtl.h"
 #include "koZRSymbolAlertMgr/koZRSymbolAlertMgr.h"
 #include "miniZRApp/miniZRApp.h"
+#include "testkit/test_env.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ bool Twice(F f) {
 }  // namespace
 
 TEST(SessionAbsent, EachLibraryAnswersAbsentAndLogsItOnce) {
+  kotest::InstallDefaultVirtualClock();  // the day of the library log's file
   std::vector<AbsentCase> cases = {
       {"koZRSymbolAlertMgr", [] { return Twice([] { return GetIZRSymbolAlertMgr() == nullptr && !InitZRSymbolAlertMgr(nullptr, nullptr); }); }},
       {"ZRSymbolAlertData",
@@ -148,6 +151,9 @@ TEST(SessionAbsent, EachLibraryAnswersAbsentAndLogsItOnce) {
 
 TEST(miniZRApp, HotKeysSurviveInTheSettingsFile) {
   const CString path = "\\User\\Data\\minimode.xml";
+  // No settings file from an earlier run.
+  std::filesystem::remove(kotest::KoHome() / "User" / "Data" / "minimode.xml");
+  std::filesystem::remove(kotest::KoHome() / "User" / "anna" / "Data" / "minimode.xml");
   int key = -1;
   EXPECT_FALSE(GetHotkey(key, 0, path, true));
   EXPECT_EQ(key, -1);

@@ -106,6 +106,7 @@ class SessionTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(SessionTest, LoginReportsByNoticeAndFillsTheUserInformation) {
+  RegDeleteTree(HKEY_LOCAL_MACHINE, "Software\\KOS\\Users\\anna");  // anna has not logged in before
   ASSERT_TRUE(KOSSetLocalUser("anna", "s3cret pass"));
   EXPECT_FALSE(KOSIsLogin());
   EXPECT_EQ(Item(4), "<absent>");

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "backend/backend.h"
-#include "ipc/window_link.h"
 #include "backend/x11.h"
+#include "ipc/window_link.h"
 #include "ui/ctl_commctrl.h"
 #include "ui/modal.h"
 #include "ui/monitors.h"

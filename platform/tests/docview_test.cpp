@@ -21,14 +21,17 @@ class DocViewTest : public ResourceFixture {
     ResourceFixture::SetUp();
     dir_ = fs::temp_directory_path() / ("ko_docview_" + std::to_string(::GetCurrentProcessId()));
     fs::create_directories(dir_);
+    cwd_ = fs::current_path();
   }
   void TearDown() override {
     ResourceFixture::TearDown();
+    // The file dialog makes the chosen folder current, as on Windows.
+    fs::current_path(cwd_);
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
-  fs::path dir_;
+  fs::path dir_, cwd_;
 };
 
 CTestDoc* NewDoc(CMultiDocTemplate* tmpl) { return static_cast<CTestDoc*>(tmpl->OpenDocumentFile(nullptr)); }

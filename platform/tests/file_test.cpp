@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "afx.h"
+#include "ipc/pipe.h"
 #include "testkit/test_env.h"
 
 namespace fs = std::filesystem;
@@ -459,6 +460,8 @@ TEST_F(FileTest, SpecialNamesGoToTheirHandler) {
   ko::UnregisterCreateFileHandler("//./pipe/");
   EXPECT_EQ(CreateFile("\\\\.\\pipe\\DataPipeX", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);
+  // Any pipe call registers the pipes' own handler again, for the tests after this one.
+  WaitNamedPipeA("\\\\.\\pipe\\DataPipeX", 0);
 }
 
 TEST_F(FileTest, CopyMoveDeleteLikeWindows) {

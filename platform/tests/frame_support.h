@@ -30,14 +30,22 @@ class ResourceFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(lib_, nullptr);
     AfxSetResourceHandle(lib_);
-    ko::InstallThreadMessageLoop();  // the application's PreTranslateMessage and idle
+    // The application's PreTranslateMessage and idle, as in the program;
+    // taken out again when the test had none.
+    hadLoop_ = ko::GetThreadMessageLoop() != nullptr;
+    ko::InstallThreadMessageLoop();
     Log().clear();
   }
   void TearDown() override {
     kotest::pump();
     AfxSetResourceHandle(nullptr);
+    if (!hadLoop_) {
+      ko::SetThreadMessageLoop(nullptr);
+      ko::SetThreadMessageHooks({});
+    }
   }
   static inline HINSTANCE lib_ = nullptr;
+  bool hadLoop_ = false;
 };
 
 class CTestApp : public CWinApp {

@@ -192,7 +192,8 @@ TEST_F(MsgTest, RegisteredMessagesAreOneIdPerName) {
 }
 
 TEST_F(MsgTest, InSendMessageAndReplyMessage) {
-  static std::atomic<int> stage{0};
+  static std::atomic<int> stage;
+  stage = 0;
   WNDCLASS wc{};
   wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
     if (m == WM_USER + 70) {
@@ -477,20 +478,32 @@ TEST_F(MsgTest, PreTranslateWalksUpToTheTopLevelWindowThenAcceleratorsRun) {
 TEST_F(MsgTest, ModalLoopsKeepPostedMessagesAndTimersRunning) {
   HWND w = MakePlain();
   bool done = false;
+  bool posted = false;
   int ticks = 0;
   static int* s_ticks;
   static bool* s_done;
+  static bool* s_posted;
   s_ticks = &ticks;
   s_done = &done;
-  // A timer procedure counts; a posted message from a worker ends the loop.
-  UINT_PTR timer = SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR, DWORD) { ++*s_ticks; });
-  std::thread worker([w] { PostMessage(w, WM_USER + 90, 0, 0); });
+  s_posted = &posted;
+  // A timer procedure counts to three and stops; the loop ends once the
+  // worker's posted message and the third tick have both come, in whichever
+  // order. (A message that posted itself again would keep the queue busy,
+  // and timers come only when nothing else is queued.)
+  UINT_PTR timer = SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR id, DWORD) {
+    if (++*s_ticks < 3) return;
+    KillTimer(nullptr, id);
+    if (*s_posted) *s_done = true;
+  });
   WNDPROC old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
       w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == WM_USER + 90 && *s_ticks >= 3) *s_done = true;
-        else if (m == WM_USER + 90) PostMessage(h, WM_USER + 90, 0, 0);
+        if (m == WM_USER + 90) {
+          *s_posted = true;
+          if (*s_ticks >= 3) *s_done = true;
+        }
         return DefWindowProc(h, m, wp, lp);
       })));
+  std::thread worker([w] { PostMessage(w, WM_USER + 90, 0, 0); });
   int r = ko::RunModalLoop(w, [&] { return done; });
   worker.join();
   EXPECT_EQ(r, 0);
@@ -539,6 +552,8 @@ std::atomic<int> CPumpingThread::s_handled{0};
 IMPLEMENT_DYNCREATE(CPumpingThread, CWinThread)
 
 TEST_F(MsgTest, UiThreadsFromAfxBeginThreadPumpMessages) {
+  CPumpingThread::s_window = nullptr;
+  CPumpingThread::s_handled = 0;
   ko::InstallThreadMessageLoop();
   CWinThread* t = AfxBeginThread(RUNTIME_CLASS(CPumpingThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   ASSERT_NE(t, nullptr);

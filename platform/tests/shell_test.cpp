@@ -293,6 +293,7 @@ TEST(SpecialFolderTest, FoldersMapIntoTheProfileAndTheDesktopFolders) {
   const std::string home = kotest::KoHome().string();
   char path[MAX_PATH];
   const std::string roaming = home + "/Profile/AppData/Roaming";
+  fs::remove_all(roaming);  // not made yet
   EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path), S_FALSE);
   EXPECT_EQ(path, roaming);
   EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
@@ -530,7 +531,7 @@ TEST(ProcessListTest, TaskkillByImageNameEndsOnlyThatProgram) {
   // A copy of the peer under a name of this test run alone.
   const std::string name = "KoPeer" + std::to_string(getpid());
   const fs::path copy = kotest::KoHome() / name;
-  fs::copy_file(KO_TEST_PEER, copy);
+  fs::copy_file(KO_TEST_PEER, copy, fs::copy_options::overwrite_existing);
   fs::permissions(copy, fs::perms::owner_all);
   HANDLE a = ko::StartProcess({copy.string(), "wait"});
   HANDLE b = ko::StartProcess({copy.string(), "wait"});

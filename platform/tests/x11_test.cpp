@@ -301,6 +301,9 @@ class X11Test : public ::testing::Test {
     g = Scene{};
     p = Pointer{};
     RegisterClasses();
+    // No cursor chosen yet: a cursor an earlier test chose would count as
+    // already shown and never reach the new X11 backend.
+    SetCursor(nullptr);
   }
 
   void TearDown() override {

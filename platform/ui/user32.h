@@ -423,6 +423,9 @@ BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC fn, LPARAM param);
 // found with ko::FindWindowElsewhere (ipc/window_link.h), whose stand-in
 // handles IsWindow, SendMessage and PostMessage then accept.
 HWND FindWindow(LPCSTR className, LPCSTR windowName);
+// The narrow-text names some callers use (functions, not macros, so that
+// members of the same name elsewhere stay untouched).
+inline HWND FindWindowA(LPCSTR className, LPCSTR windowName) { return FindWindow(className, windowName); }
 HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName);
 
 HWND WindowFromPoint(POINT pt);
@@ -570,6 +573,7 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 HMONITOR MonitorFromPoint(POINT pt, DWORD flags);
 HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
 BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info);
+inline BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) { return GetMonitorInfo(monitor, info); }
 BOOL EnumDisplayMonitors(HDC hdc, LPCRECT clip, MONITORENUMPROC fn, LPARAM param);
 UINT GetDpiForWindow(HWND hwnd);
 UINT GetDpiForSystem();

@@ -36,12 +36,12 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH 
 BOOL AfxRegisterClass(WNDCLASS* lpWndClass);
 // The message being handled by the window procedure of this thread.
 const MSG* AfxGetCurrentMessage();
-// The main window of the calling thread's CWinThread (its active window when set), or NULL.
-CWnd* AfxGetMainWnd();
 // The next window this thread creates is attached to pWnd (subclassed to
 // AfxWndProc) as it is made; Unhook returns FALSE when no window came.
 void AfxHookWindowCreate(CWnd* pWnd);
 BOOL AfxUnhookWindowCreate();
+// The main window of the calling thread's CWinThread (its active window when set), or NULL.
+CWnd* AfxGetMainWnd();
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
