@@ -11,3 +11,5 @@
 #include "toolkit/xtp_controls_edit.h"
 #include "toolkit/xtp_docking.h"
 #include "toolkit/xtp_statusbar.h"
+#include "toolkit/xtp_popup.h"
+#include "toolkit/xt_trayicon.h"
