@@ -13,3 +13,4 @@
 #include "toolkit/xtp_statusbar.h"
 #include "toolkit/xtp_popup.h"
 #include "toolkit/xt_trayicon.h"
+#include "toolkit/xt_tabctrl.h"
