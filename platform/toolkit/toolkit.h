@@ -14,3 +14,4 @@
 #include "toolkit/xtp_popup.h"
 #include "toolkit/xt_trayicon.h"
 #include "toolkit/xt_tabctrl.h"
+#include "toolkit/xtp_tabcontrol.h"
