@@ -15,3 +15,4 @@
 #include "toolkit/xt_trayicon.h"
 #include "toolkit/xt_tabctrl.h"
 #include "toolkit/xtp_tabcontrol.h"
+#include "toolkit/xt_listctrl.h"
