@@ -16,3 +16,4 @@
 #include "toolkit/xt_tabctrl.h"
 #include "toolkit/xtp_tabcontrol.h"
 #include "toolkit/xt_listctrl.h"
+#include "toolkit/xt_colorpicker.h"
