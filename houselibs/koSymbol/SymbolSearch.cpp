@@ -81,6 +81,7 @@ int SearchSymbols(const CString& text, const SearchOptions& options, std::vector
   std::vector<Hit> found;
   for (const market::SymbolDef* d : market::Universe::Get().All()) {
     if (!d->quoted && !options.withUnquoted) continue;
+    if (options.exch && d->exch != options.exch) continue;
     if (options.within && !within.count(Upper(d->id))) continue;
     if (options.filter && !options.filter->Accepts(d->type, d->subType)) continue;
     int rank = Rank(*d, upper, alnum);

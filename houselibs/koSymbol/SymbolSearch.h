@@ -22,6 +22,7 @@ struct SearchOptions {
   const std::vector<std::string>* within = nullptr;
   bool withUnquoted = false;
   const SymbolSearchDlgFilter* filter = nullptr;
+  int exch = 0;  // only this exchange when not 0
   size_t max = 200;
 };
 

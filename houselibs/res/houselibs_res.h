@@ -61,6 +61,10 @@
 #define IDC_HL_TE_REMOVE 1057
 #define IDC_HL_TE_UP 1058
 #define IDC_HL_TE_DOWN 1059
+#define IDC_HL_FIND_EXCH 1061
+#define IDC_HL_FIND_EDIT 1062
+#define IDC_HL_FIND_LIST 1063
+#define IDC_HL_NODUTY_TEXT 1071
 
 // Texts of these dialogs.
 #define IDS_HL_SEARCH_NONE 56100       // no symbol matches "%s"
@@ -77,3 +81,4 @@
 #define IDS_HL_TITLE_SYSTEM 56111      // a system set cannot be deleted
 #define IDS_HL_TITLE_NOFIELD 56112     // a set needs a field
 #define IDS_HL_TITLE_CYCLE 56113       // refresh period out of range
+#define IDS_HL_NODUTY_TEXT 56120       // the disclaimer
