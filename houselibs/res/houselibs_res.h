@@ -65,6 +65,18 @@
 #define IDC_HL_FIND_EDIT 1062
 #define IDC_HL_FIND_LIST 1063
 #define IDC_HL_NODUTY_TEXT 1071
+#define IDC_HL_SIMK_SYMBOL 1081
+#define IDC_HL_SIMK_FIND 1082
+#define IDC_HL_SIMK_NAME 1083
+#define IDC_HL_SIMK_LIST 1084
+#define IDC_HL_SIMK_DATE 1085
+#define IDC_HL_SIMK_OPEN 1086
+#define IDC_HL_SIMK_HIGH 1087
+#define IDC_HL_SIMK_LOW 1088
+#define IDC_HL_SIMK_CLOSE 1089
+#define IDC_HL_SIMK_VOLUME 1090
+#define IDC_HL_SIMK_ADD 1091
+#define IDC_HL_SIMK_DELETE 1092
 
 // Texts of these dialogs.
 #define IDS_HL_SEARCH_NONE 56100       // no symbol matches "%s"
@@ -82,3 +94,9 @@
 #define IDS_HL_TITLE_NOFIELD 56112     // a set needs a field
 #define IDS_HL_TITLE_CYCLE 56113       // refresh period out of range
 #define IDS_HL_NODUTY_TEXT 56120       // the disclaimer
+#define IDS_HL_SIMK_DATE 56130         // not a date
+#define IDS_HL_SIMK_PRICE 56131        // price "%s" not valid
+#define IDS_HL_SIMK_RANGE 56132        // high / low against open and close
+#define IDS_HL_SIMK_VOLUME 56133       // volume not valid
+#define IDS_HL_SIMK_SAVE 56134         // cannot write "%s"
+#define IDS_HL_SIMK_NOSYMBOL 56135     // no symbol chosen
