@@ -77,6 +77,15 @@
 #define IDC_HL_SIMK_VOLUME 1090
 #define IDC_HL_SIMK_ADD 1091
 #define IDC_HL_SIMK_DELETE 1092
+#define IDC_HL_TV_TITLE 1101
+#define IDC_HL_TV_MONITORS 1102
+#define IDC_HL_TV_ROWS 1103
+#define IDC_HL_TV_COLOR 1104
+#define IDC_HL_TV_MONITOR 1105
+#define IDC_HL_TV_LAYOUT 1106
+#define IDC_HL_TV_PREVIEW 1107
+#define IDC_HL_TV_PANES 1108
+#define IDC_HL_TV_MODULE 1109
 
 // Texts of these dialogs.
 #define IDS_HL_SEARCH_NONE 56100       // no symbol matches "%s"
@@ -100,3 +109,5 @@
 #define IDS_HL_SIMK_VOLUME 56133       // volume not valid
 #define IDS_HL_SIMK_SAVE 56134         // cannot write "%s"
 #define IDS_HL_SIMK_NOSYMBOL 56135     // no symbol chosen
+#define IDS_HL_TV_MONITORS 56140       // monitor count out of range
+#define IDS_HL_TV_ROWS 56141           // rows out of range
