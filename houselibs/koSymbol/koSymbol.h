@@ -235,8 +235,10 @@ class CKOSymbolListMgr {
   // holdings, the daily selections, and, when nWithGroups != 0, the groups
   // (industries, special groups, futures products, warrants by underlying)
   // and the daily alert lists; bAllSymbols adds the list of all symbols
-  // (type 4), bAllowNone an entry for no list (type 0, empty id). TRUE when
-  // the user confirmed: type and id hold the choice; FALSE leaves both.
+  // (type 4), bAllowNone an entry for no list (type 0, empty id). The
+  // current type and id are selected first. TRUE when the user confirmed:
+  // type and id hold the choice; FALSE (also without a manager) leaves
+  // both. The application service is not needed here.
   static BOOL DoSelectUI(ZRAPPV2::IZRAppV2* app, CKOSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, int* type,
                          CString& id, int nWithGroups = 1, bool bAllSymbols = false, bool bAllowNone = false);
   // The symbol search dialog: the typed text is searched by code, full id,
