@@ -17,3 +17,4 @@
 #include "toolkit/xtp_tabcontrol.h"
 #include "toolkit/xt_listctrl.h"
 #include "toolkit/xt_colorpicker.h"
+#include "toolkit/xt_hyperlink.h"
