@@ -86,3 +86,44 @@ TEST_F(ToolkitFrameSnapshotTest, MenuBarPaneTitleEditAndStatusBarAreReadable) {
   ExpectReadable(main->m_status.m_hWnd, "IND");
   main->DestroyWindow();
 }
+
+TEST_F(ToolkitFrameSnapshotTest, TabbedPanesDrawTheirTabsInTheTabPaintManagersFontAndColours) {
+  CTestApp app;
+  auto* main = new CSnapMain;
+  ASSERT_TRUE(main->LoadFrame(IDR_TESTMAIN, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  main->MoveWindow(0, 0, 800, 500);
+  app.m_pMainWnd = main;
+  main->ShowWindow(SW_SHOW);
+  CXTPTabPaintManager* tabs = main->m_panes.GetPaintManager()->GetTabPaintManager();
+  ASSERT_NE(tabs, nullptr);
+  LOGFONT lf{};
+  tabs->GetFont()->GetLogFont(&lf);
+  lf.lfHeight = -14;
+  strcpy(lf.lfFaceName, "新細明體");
+  tabs->SetFontIndirect(&lf);
+  tabs->GetColorSet()->m_clrText = RGB(128, 0, 0);
+  tabs->GetColorSet()->m_clrButtonSelected = RGB(255, 255, 220);
+  CXTPDockingPane* a = main->m_panes.CreatePane(kWatchPane, CRect(0, 0, 200, 200), xtpPaneDockLeft);
+  CXTPDockingPane* b = main->m_panes.CreatePane(kWatchPane + 1, CRect(0, 0, 200, 200), xtpPaneDockLeft);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  a->SetTitle("Quotes");
+  b->SetTitle("Orders");
+  main->m_panes.AttachPane(b, a);
+  main->RecalcLayout();
+  pump();
+  pump();
+  HWND container = a->GetParentContainer()->m_hWnd;
+  ASSERT_EQ(container, b->GetParentContainer()->m_hWnd);
+  ::InvalidateRect(container, nullptr, TRUE);
+  pump();
+  // The tab of the pane not shown (its title is on no caption).
+  CXTPDockingPane* hidden = a->IsSelected() ? b : a;
+  const DrawEntry* tab = FindText(container, std::string(hidden->GetTitle()));
+  ASSERT_NE(tab, nullptr) << DrawnTextDump(container);
+  EXPECT_EQ(tab->face, "新細明體");
+  EXPECT_EQ(tab->fontHeight, -14);
+  EXPECT_EQ(tab->textColor, RGB(128, 0, 0));
+  snapshot(main->m_hWnd, std::string(KO_BUILD_DIR) + "/toolkit_frame_tabbed_panes.png");
+  main->DestroyWindow();
+}
