@@ -286,6 +286,7 @@ CXTPReportRecord* CXTPReportRecords::GetAt(int nIndex) const {
 
 void CXTPReportRecords::RemoveAt(int nIndex) {
   if (nIndex < 0 || nIndex >= int(m_arrRecords.size())) return;
+  if (m_pControl) m_pControl->OnRecordsRemoving();
   delete m_arrRecords[nIndex];
   m_arrRecords.erase(m_arrRecords.begin() + nIndex);
   Reindex(nIndex);
@@ -293,6 +294,7 @@ void CXTPReportRecords::RemoveAt(int nIndex) {
 
 void CXTPReportRecords::RemoveAll() {
   // Taken out first: a record's destructor may look at the list.
+  if (m_pControl && !m_arrRecords.empty()) m_pControl->OnRecordsRemoving();
   std::vector<CXTPReportRecord*> old;
   old.swap(m_arrRecords);
   for (auto* r : old) delete r;
@@ -1194,7 +1196,7 @@ END_MESSAGE_MAP()
 
 CXTPReportControl::CXTPReportControl() {
   m_pColumns = new CXTPReportColumns(this);
-  m_pRecords = new CXTPReportRecords;
+  m_pRecords = new CXTPReportRecords(this);
   m_pRows = new CXTPReportRows(false);
   m_pPlainTree = new CXTPReportRows(true);
   m_pPaintManager = new CXTPReportPaintManager;
@@ -1204,10 +1206,11 @@ CXTPReportControl::CXTPReportControl() {
 CXTPReportControl::~CXTPReportControl() {
   if (GetSafeHwnd()) DestroyWindow();
   m_pRows->Clear();
+  m_pPlainTree->Clear();
+  delete m_pRecords;
   delete m_pRows;
   delete m_pPlainTree;
   delete m_pVirtualRecord;
-  delete m_pRecords;
   delete m_pReportHeader;
   delete m_pColumns;
   delete m_pPaintManager;
@@ -1283,7 +1286,13 @@ void CXTPReportControl::SetGridStyle(BOOL bVertical, XTPReportGridStyle gridStyl
 }
 
 void CXTPReportControl::SetVirtualMode(CXTPReportRecord* pVirtualRecord, int nCount) {
-  if (pVirtualRecord != m_pVirtualRecord) delete m_pVirtualRecord;
+  if (pVirtualRecord != m_pVirtualRecord) {
+    // The rows drawn from the old record go with it.
+    ClearRows();
+    m_nFocusedRow = -1;
+    delete m_pVirtualRecord;
+    if (GetSafeHwnd()) Invalidate(FALSE);
+  }
   m_pVirtualRecord = pVirtualRecord;
   m_nVirtualCount = pVirtualRecord ? std::max(nCount, 0) : 0;
   m_selectedRows.Clear();
@@ -1345,6 +1354,15 @@ void CXTPReportControl::ClearRows() {
   m_pRows->Clear();
   m_pPlainTree->Clear();
   m_pPressedRow = nullptr;
+}
+
+void CXTPReportControl::OnRecordsRemoving() {
+  if (IsVirtualMode()) return;
+  ClearRows();
+  m_selectedRows.Clear();
+  m_nFocusedRow = -1;
+  m_nAnchorRow = -1;
+  if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 void CXTPReportControl::AddShownRows(CXTPReportRow* pRow) {

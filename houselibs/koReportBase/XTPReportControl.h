@@ -276,9 +276,11 @@ class CXTPReportRecord : public CCmdTarget {
   BOOL m_bVisible = TRUE;
 };
 
+// Removing records drops the control's rows first (until the next
+// Populate the control shows none), so no row is left on a deleted record.
 class CXTPReportRecords : public CCmdTarget {
  public:
-  CXTPReportRecords() = default;
+  explicit CXTPReportRecords(CXTPReportControl* pControl = nullptr) : m_pControl(pControl) {}
   ~CXTPReportRecords() override;
   CXTPReportRecord* Add(CXTPReportRecord* pRecord);
   int GetCount() const { return int(m_arrRecords.size()); }
@@ -288,6 +290,7 @@ class CXTPReportRecords : public CCmdTarget {
 
  protected:
   void Reindex(int nFrom);
+  CXTPReportControl* m_pControl;
   std::vector<CXTPReportRecord*> m_arrRecords;
 };
 
@@ -734,6 +737,8 @@ class CXTPReportControl : public CWnd {
 
  protected:
   void ClearRows();
+  // Records are about to be deleted: no row may point at them.
+  void OnRecordsRemoving();
   void BuildGroups(std::vector<CXTPReportRow*>& rows, int nGroupLevel, CXTPReportRow* pParent,
                    std::vector<CXTPReportRow*>& out);
   void RebuildShownRows();
@@ -763,6 +768,7 @@ class CXTPReportControl : public CWnd {
   DECLARE_MESSAGE_MAP()
 
   friend class CXTPReportRow;
+  friend class CXTPReportRecords;
   friend class CXTPReportSelectedRows;
   friend class CXTPReportHeader;
 

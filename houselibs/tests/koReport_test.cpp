@@ -597,4 +597,43 @@ TEST_F(koReportTest, HiddenColumnsAreNotDrawnAndDividersResize) {
   EXPECT_EQ(cols->GetAt(0)->GetWidth(), cols->GetAt(0)->GetMinWidth());
 }
 
+// ---- tooltips and removing records
+
+TEST_F(koReportTest, CellsShowTheirTooltipOrTheirCutCaption) {
+  ASSERT_TRUE(parent.CreateTop(460, 300));
+  CDatReportCtrl list;
+  ASSERT_TRUE(list.Create(&parent, 200, CRect(10, 10, 400, 200), 32, 16, 74, WS_CHILD | WS_VISIBLE));
+  list.EnableToolTips(TRUE);
+  list.AddColumn(new CXTPReportColumn(0, "商品", 60, FALSE));
+  list.AddColumn(new CXTPReportColumn(1, "說明", 200, FALSE));
+  auto* rec = list.AddRecord(QuoteRecord("2330.TW 台灣積體電路製造", 1, "短"));
+  rec->GetItem(2)->SetTooltip("委託已成交");
+  list.AddColumn(new CXTPReportColumn(2, "提示", 80, FALSE));
+  list.Populate();
+  pump();
+  CRect row = list.GetRows()->GetAt(0)->GetRect();
+  int y = row.CenterPoint().y;
+  EXPECT_EQ(hover(list, 20, y), "2330.TW 台灣積體電路製造") << "a cut caption shows whole";
+  EXPECT_EQ(hover(list, 300, y), "委託已成交") << "an item's own tooltip";
+  EXPECT_EQ(hover(list, 100, y), "") << "a caption that fits needs none";
+}
+
+TEST_F(koReportTest, RemovingRecordsLeavesNoRowOnThemUntilPopulate) {
+  MakeQuotes();
+  report.SetFocusedRow(report.GetRows()->GetAt(1));
+  report.GetRecords()->RemoveAt(0);
+  EXPECT_EQ(report.GetRows()->GetCount(), 0);
+  EXPECT_EQ(report.GetFocusedRow(), nullptr);
+  pump();  // paints without the removed record
+  report.Populate();
+  EXPECT_EQ(ShownSymbols(report), (std::vector<std::string>{"2317", "2454"}));
+  report.GetRecords()->RemoveAll();
+  pump();
+  report.GetPaintManager()->m_strNoItems = "沒有資料";
+  report.Populate();
+  pump();
+  EXPECT_EQ(report.GetRows()->GetCount(), 0);
+  EXPECT_NE(FindText(report, "沒有資料"), nullptr) << DrawnTextDump(report);
+}
+
 }  // namespace
