@@ -538,7 +538,7 @@ void CXTPReportRow::Draw(CDC* pDC, CRect rcRow, int) {
     CRect rcCol = col->GetRect();
     CRect rcItem(rcCol.left, rcItems.top, rcCol.right, rcItems.bottom);
     CXTPReportRecordItem* item = m_pRecord->GetItem(col);
-    if (!item || rcItem.IsRectEmpty()) continue;
+    if (!item || rcItem.IsRectEmpty() || rcItem.right <= rcRow.left || rcItem.left >= rcRow.right) continue;
     XTP_REPORTRECORDITEM_DRAWARGS args;
     args.pDC = pDC;
     args.pControl = m_pControl;
@@ -836,6 +836,7 @@ void CXTPReportHeader::Draw(CDC* pDC, CRect rcHeader, int) {
     CXTPReportColumn* c = m_pColumns->GetAt(i);
     if (!c->IsVisible()) continue;
     CRect rc = c->GetRect();
+    if (rc.right <= rcHeader.left || rc.left >= rcHeader.right) continue;  // scrolled out
     rc.top = rcHeader.top;
     rc.bottom = rcHeader.bottom;
     pm->DrawColumn(pDC, c, this, rc);
@@ -1179,6 +1180,7 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_SIZE()
 ON_WM_VSCROLL()
+ON_WM_HSCROLL()
 ON_WM_MOUSEWHEEL()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
@@ -1230,7 +1232,7 @@ BOOL CXTPReportControl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd
     }
     cls = kReportClass;
   }
-  if (!CWnd::Create(cls, nullptr, dwStyle | WS_VSCROLL, rect, pParentWnd, nID)) return FALSE;
+  if (!CWnd::Create(cls, nullptr, dwStyle | WS_VSCROLL | WS_HSCROLL, rect, pParentWnd, nID)) return FALSE;
   AdjustLayout();
   return TRUE;
 }
@@ -1483,8 +1485,23 @@ int CXTPReportControl::RowHeight(CDC* pDC, CXTPReportRow* pRow) {
 void CXTPReportControl::AdjustLayout() {
   if (!GetSafeHwnd() || m_bInLayout) return;
   m_bInLayout = TRUE;
+  // Showing or hiding a scroll bar changes the client area: lay out again
+  // until it holds still.
   CRect rc;
   GetClientRect(&rc);
+  for (int pass = 0; pass < 4; ++pass) {
+    LayoutAreas(rc);
+    AdjustScrollBars();
+    CRect now;
+    GetClientRect(&now);
+    if (now == rc) break;
+    rc = now;
+  }
+  m_bInLayout = FALSE;
+  if (m_nLockUpdateCount == 0) Invalidate(FALSE);
+}
+
+void CXTPReportControl::LayoutAreas(const CRect& rc) {
   int y = rc.top;
   int headerH = m_pPaintManager->GetHeaderHeight();
   m_rcGroupByArea.SetRectEmpty();
@@ -1497,6 +1514,7 @@ void CXTPReportControl::AdjustLayout() {
   m_rcReportArea = CRect(rc.left, y, rc.right, std::max(y, int(rc.bottom)));
   m_rcFooterArea = CRect(rc.left, rc.bottom, rc.right, rc.bottom);
   m_pReportHeader->AdjustColumnsWidth(rc.Width());
+  m_nLeftOffset = std::clamp(m_nLeftOffset, 0, std::max(m_pReportHeader->GetWidth() - rc.Width(), 0));
   int x = rc.left - m_nLeftOffset;
   for (int i = 0; i < m_pColumns->GetCount(); ++i) {
     CXTPReportColumn* c = m_pColumns->GetAt(i);
@@ -1508,9 +1526,6 @@ void CXTPReportControl::AdjustLayout() {
     x += c->GetWidth();
   }
   m_nTopRow = std::clamp(m_nTopRow, 0, GetMaxTopRow());
-  AdjustScrollBars();
-  m_bInLayout = FALSE;
-  if (m_nLockUpdateCount == 0) Invalidate(FALSE);
 }
 
 int CXTPReportControl::GetPageRowCount() {
@@ -1549,6 +1564,47 @@ void CXTPReportControl::AdjustScrollBars() {
   si.nPage = UINT(maxTop == 0 ? count + 1 : count - maxTop);
   si.nPos = m_nTopRow;
   SetScrollInfo(SB_VERT, &si, TRUE);
+  // Horizontal: the columns' width against the client width (a header that
+  // sizes its columns to the client never needs it).
+  CRect rc;
+  GetClientRect(&rc);
+  int width = m_pReportHeader->GetWidth();
+  SCROLLINFO hi{};
+  hi.cbSize = sizeof(hi);
+  hi.fMask = SIF_ALL;
+  hi.nMin = 0;
+  hi.nMax = std::max(width - 1, 0);
+  hi.nPage = UINT(width > rc.Width() ? rc.Width() : width + 1);
+  hi.nPos = m_nLeftOffset;
+  SetScrollInfo(SB_HORZ, &hi, TRUE);
+}
+
+void CXTPReportControl::SetLeftOffset(int nOffset) {
+  CRect rc;
+  GetClientRect(&rc);
+  nOffset = std::clamp(nOffset, 0, std::max(m_pReportHeader->GetWidth() - rc.Width(), 0));
+  if (nOffset == m_nLeftOffset) return;
+  m_nLeftOffset = nOffset;
+  AdjustLayout();
+}
+
+void CXTPReportControl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  CRect rc;
+  GetClientRect(&rc);
+  int x = m_nLeftOffset;
+  switch (nSBCode) {
+    case SB_LINELEFT: x -= 16; break;
+    case SB_LINERIGHT: x += 16; break;
+    case SB_PAGELEFT: x -= rc.Width(); break;
+    case SB_PAGERIGHT: x += rc.Width(); break;
+    case SB_LEFT: x = 0; break;
+    case SB_RIGHT: x = m_pReportHeader->GetWidth(); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: x = int(nPos); break;
+    default: break;
+  }
+  SetLeftOffset(x);
+  CWnd::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
 void CXTPReportControl::SetTopRow(int nIndex) {

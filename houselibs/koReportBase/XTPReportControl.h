@@ -1,7 +1,7 @@
 // The report control: a list of records under a header of columns, with
 // text, number, date-time and preview items, hyperlinks inside item texts,
 // sorting by header clicks, grouping, single or multiple selection with a
-// focused row, a vertical scroll bar, a virtual mode (one record drawn for
+// focused row, vertical and horizontal scroll bars, a virtual mode (one record drawn for
 // n rows) and plain painting through the paint manager.
 //
 // Ownership: the control owns its columns, records, rows, header and paint
@@ -680,6 +680,9 @@ class CXTPReportControl : public CWnd {
   void RedrawControl();
   void AdjustLayout();
   void AdjustScrollBars();
+  // Horizontal scrolling (pixels) when the columns are wider than the client.
+  int GetLeftOffset() const { return m_nLeftOffset; }
+  void SetLeftOffset(int nOffset);
   void BeginUpdate();
   void EndUpdate();
   void ExpandAll(BOOL bRecursive = FALSE);
@@ -737,6 +740,7 @@ class CXTPReportControl : public CWnd {
 
  protected:
   void ClearRows();
+  void LayoutAreas(const CRect& rc);
   // Records are about to be deleted: no row may point at them.
   void OnRecordsRemoving();
   void BuildGroups(std::vector<CXTPReportRow*>& rows, int nGroupLevel, CXTPReportRow* pParent,
@@ -752,6 +756,7 @@ class CXTPReportControl : public CWnd {
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);

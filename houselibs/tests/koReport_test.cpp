@@ -351,6 +351,9 @@ TEST_F(koReportKeysTest, SingleSelectionAndControlClicks) {
 }
 
 TEST_F(koReportKeysTest, ScrollBarWheelAndTopRow) {
+  CRect client;
+  report.GetClientRect(&client);
+  EXPECT_EQ(report.GetReportHeader()->GetWidth(), client.Width()) << "columns fit beside the scroll bar";
   SCROLLINFO si{sizeof(si), SIF_ALL};
   ASSERT_TRUE(report.GetScrollInfo(SB_VERT, &si));
   EXPECT_EQ(si.nMax, 39);
@@ -595,6 +598,45 @@ TEST_F(koReportTest, HiddenColumnsAreNotDrawnAndDividersResize) {
   drag(report, CPoint(150 - 1, y), CPoint(0, y));
   pump();
   EXPECT_EQ(cols->GetAt(0)->GetWidth(), cols->GetAt(0)->GetMinWidth());
+}
+
+TEST_F(koReportTest, WideColumnsScrollSideways) {
+  ASSERT_TRUE(parent.CreateTop(400, 300));
+  CDatReportCtrl list;
+  ASSERT_TRUE(list.Create(&parent, 300, CRect(10, 10, 310, 210), 0, 0, 0, WS_CHILD | WS_VISIBLE));
+  const char* caps[] = {"代號", "名稱", "成交", "漲跌", "總量", "時間"};
+  for (int i = 0; i < 6; ++i) list.AddColumn(new CXTPReportColumn(i, caps[i], 100, FALSE));
+  auto* rec = new CXTPReportRecord;
+  for (int i = 0; i < 6; ++i) rec->AddItem(new CXTPReportRecordItemText(CString(caps[i]) + "值"));
+  list.AddRecord(rec);
+  list.Populate();
+  pump();
+  CRect client;
+  list.GetClientRect(&client);
+  EXPECT_EQ(client.Width(), 300);
+  EXPECT_LT(client.Height(), 200) << "a horizontal scroll bar";
+  EXPECT_EQ(FindText(list, "時間"), nullptr);
+
+  list.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+  EXPECT_EQ(list.GetLeftOffset(), 16);
+  EXPECT_EQ(list.GetColumns()->GetAt(0)->GetRect().left, -16);
+  list.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+  EXPECT_EQ(list.GetLeftOffset(), 300);
+  EXPECT_EQ(list.GetScrollPos(SB_HORZ), 300);
+  pump();
+  EXPECT_NE(FindText(list, "時間"), nullptr) << DrawnTextDump(list);
+  EXPECT_EQ(FindText(list, "代號"), nullptr);
+  CRect row = list.GetRows()->GetAt(0)->GetRect();
+  click(list, 250, row.CenterPoint().y);
+  pump();
+  auto clicks = parent.Of(NM_CLICK);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].nm.pColumn, list.GetColumns()->GetAt(5));
+  // Narrow enough again: the bar goes and the offset returns to 0.
+  for (int i = 0; i < 6; ++i) list.GetColumns()->GetAt(i)->SetWidth(40);
+  EXPECT_EQ(list.GetLeftOffset(), 0);
+  list.GetClientRect(&client);
+  EXPECT_EQ(client.Height(), 200);
 }
 
 // ---- tooltips and removing records
