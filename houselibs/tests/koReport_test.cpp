@@ -241,6 +241,16 @@ TEST_F(koReportTest, HyperlinkClickNotifiesAndOtherCellsOnlyClick) {
   EXPECT_EQ(clicks[0].nm.pColumn, env.GetColumns()->GetAt(0));
   EXPECT_EQ(clicks[0].nm.pt.x, 20);
 
+  // A right click on a row focuses it and names the cell.
+  parent.notes.clear();
+  click(env, 20, row0->GetRect().CenterPoint().y, kRight);
+  pump();
+  auto rclicks = parent.Of(NM_RCLICK);
+  ASSERT_EQ(rclicks.size(), 1u);
+  EXPECT_EQ(rclicks[0].nm.pRow, row0);
+  EXPECT_EQ(rclicks[0].nm.pItem, row0->GetRecord()->GetItem(0));
+  EXPECT_EQ(env.GetFocusedRow(), row0);
+
   // The header: right click names the column (-56); no sorting here.
   parent.notes.clear();
   CRect head = env.GetColumns()->GetAt(2)->GetRect();
