@@ -397,6 +397,7 @@ void CXTPReportColumns::Add(CXTPReportColumn* pColumn) {
 void CXTPReportColumns::Remove(CXTPReportColumn* pColumn) {
   int i = IndexOf(pColumn);
   if (i < 0) return;
+  if (CXTPReportHeader* header = GetReportHeader()) header->CancelMouseMode();
   m_sortOrder.Remove(pColumn);
   m_groupsOrder.Remove(pColumn);
   m_arrColumns.erase(m_arrColumns.begin() + i);
@@ -404,6 +405,7 @@ void CXTPReportColumns::Remove(CXTPReportColumn* pColumn) {
 }
 
 void CXTPReportColumns::Clear() {
+  if (CXTPReportHeader* header = GetReportHeader()) header->CancelMouseMode();
   m_sortOrder.Clear();
   m_groupsOrder.Clear();
   for (auto* c : m_arrColumns) delete c;
