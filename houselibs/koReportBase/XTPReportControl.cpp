@@ -735,10 +735,8 @@ CXTPReportRow* CXTPReportSelectedRows::GetAt(int nIndex) const {
 
 BOOL CXTPReportSelectedRows::Contains(const CXTPReportRow* pRow) const {
   if (!pRow || pRow->IsGroupRow()) return FALSE;
-  if (m_pControl->IsVirtualMode())
-    return std::find(m_arrVirtual.begin(), m_arrVirtual.end(), pRow->GetIndex()) != m_arrVirtual.end();
-  return pRow->GetRecord() &&
-         std::find(m_arrRecords.begin(), m_arrRecords.end(), pRow->GetRecord()) != m_arrRecords.end();
+  if (m_pControl->IsVirtualMode()) return m_arrVirtual.count(pRow->GetIndex()) > 0;
+  return pRow->GetRecord() && m_arrRecords.count(pRow->GetRecord()) > 0;
 }
 
 void CXTPReportSelectedRows::Select(CXTPReportRow* pRow) {
@@ -750,17 +748,17 @@ void CXTPReportSelectedRows::Select(CXTPReportRow* pRow) {
 void CXTPReportSelectedRows::Add(CXTPReportRow* pRow) {
   if (!pRow || pRow->IsGroupRow() || Contains(pRow)) return;
   if (m_pControl->IsVirtualMode())
-    m_arrVirtual.push_back(pRow->GetIndex());
+    m_arrVirtual.insert(pRow->GetIndex());
   else if (pRow->GetRecord())
-    m_arrRecords.push_back(pRow->GetRecord());
+    m_arrRecords.insert(pRow->GetRecord());
 }
 
 void CXTPReportSelectedRows::Remove(CXTPReportRow* pRow) {
   if (!pRow) return;
   if (m_pControl->IsVirtualMode())
-    m_arrVirtual.erase(std::remove(m_arrVirtual.begin(), m_arrVirtual.end(), pRow->GetIndex()), m_arrVirtual.end());
+    m_arrVirtual.erase(pRow->GetIndex());
   else
-    m_arrRecords.erase(std::remove(m_arrRecords.begin(), m_arrRecords.end(), pRow->GetRecord()), m_arrRecords.end());
+    m_arrRecords.erase(pRow->GetRecord());
 }
 
 void CXTPReportSelectedRows::Clear() {
@@ -1411,10 +1409,8 @@ void CXTPReportControl::Populate() {
       m_pPlainTree->Add(row);
     }
     m_nFocusedRow = std::min(focusedIndex, m_nVirtualCount - 1);
-    m_selectedRows.m_arrVirtual.erase(
-        std::remove_if(m_selectedRows.m_arrVirtual.begin(), m_selectedRows.m_arrVirtual.end(),
-                       [&](int i) { return i >= m_nVirtualCount; }),
-        m_selectedRows.m_arrVirtual.end());
+    auto& sel = m_selectedRows.m_arrVirtual;
+    sel.erase(sel.lower_bound(std::max(m_nVirtualCount, 0)), sel.end());
   } else {
     std::vector<CXTPReportRow*> rows;
     for (int i = 0; i < m_pRecords->GetCount(); ++i) {
@@ -1434,14 +1430,10 @@ void CXTPReportControl::Populate() {
     }
     for (auto* r : rows) m_pPlainTree->Add(r);
     // The selection keeps only records still listed.
-    auto& sel = m_selectedRows.m_arrRecords;
-    sel.erase(std::remove_if(sel.begin(), sel.end(),
-                             [&](CXTPReportRecord* r) {
-                               for (int i = 0; i < m_pRecords->GetCount(); ++i)
-                                 if (m_pRecords->GetAt(i) == r) return false;
-                               return true;
-                             }),
-              sel.end());
+    std::set<CXTPReportRecord*> kept;
+    for (int i = 0; i < m_pRecords->GetCount(); ++i)
+      if (m_selectedRows.m_arrRecords.count(m_pRecords->GetAt(i))) kept.insert(m_pRecords->GetAt(i));
+    m_selectedRows.m_arrRecords.swap(kept);
     m_nFocusedRow = -1;
   }
   m_pRows->Clear();
@@ -1677,8 +1669,8 @@ void CXTPReportControl::SetFocusedRow(CXTPReportRow* pRow, BOOL bShiftKey, BOOL 
 void CXTPReportControl::FocusRow(CXTPReportRow* pRow, BOOL bShiftKey, BOOL bControlKey, BOOL bEnsureVisible) {
   if (!pRow || pRow->GetIndex() < 0) return;
   int idx = pRow->GetIndex();
-  std::vector<CXTPReportRecord*> oldRecords = m_selectedRows.m_arrRecords;
-  std::vector<int> oldVirtual = m_selectedRows.m_arrVirtual;
+  std::set<CXTPReportRecord*> oldRecords = m_selectedRows.m_arrRecords;
+  std::set<int> oldVirtual = m_selectedRows.m_arrVirtual;
   int oldFocus = m_nFocusedRow;
   m_nFocusedRow = idx;
   if (m_bMultipleSelection && bShiftKey && m_nAnchorRow >= 0) {

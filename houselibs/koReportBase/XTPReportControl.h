@@ -18,6 +18,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "afx.h"
@@ -524,8 +525,8 @@ class CXTPReportSelectedRows {
  private:
   friend class CXTPReportControl;
   CXTPReportControl* m_pControl;
-  std::vector<CXTPReportRecord*> m_arrRecords;  // by record, so that a populate keeps them
-  std::vector<int> m_arrVirtual;                // row indices in virtual mode
+  std::set<CXTPReportRecord*> m_arrRecords;  // by record, so that a populate keeps them
+  std::set<int> m_arrVirtual;                 // row indices in virtual mode
 };
 
 // ---- Header ----
