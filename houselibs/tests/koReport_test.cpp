@@ -74,6 +74,17 @@ std::vector<std::string> ShownSymbols(CXTPReportControl& report) {
   return out;
 }
 
+// Pixels of a box clearly darker than white: drawn text on a light ground.
+int DarkPixels(HWND hwnd, const CRect& rc) {
+  int n = 0;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) {
+      COLORREF c = pixel(hwnd, x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 180) ++n;
+    }
+  return n;
+}
+
 void ClickHeader(CXTPReportControl& report, CXTPReportColumn* col) {
   CRect rc = col->GetRect();
   click(report, rc.left + 10, rc.CenterPoint().y);
@@ -118,6 +129,20 @@ TEST_F(koReportTest, HeaderClicksSortAndReverseAndDrawTheTriangle) {
   int y180 = FindText(report, "180.25")->rect.top;
   ASSERT_NE(FindText(report, "1320.00"), nullptr);
   EXPECT_LT(y180, FindText(report, "1320.00")->rect.top);
+
+  // Caption and cell texts are on the surface.
+  CRect head = cols->GetAt(0)->GetRect();
+  head.DeflateRect(2, 2);
+  EXPECT_GT(DarkPixels(report, head), 20);
+  CXTPReportRow* row0 = report.GetRows()->GetAt(0);
+  CRect cell = row0->GetItemRect(row0->GetRecord()->GetItem(2));
+  cell.DeflateRect(0, 0, 0, 1);  // the grid line
+  EXPECT_GT(DarkPixels(report, cell), 20) << "聯發科";
+  CXTPReportRow* row2 = report.GetRows()->GetAt(2);
+  CRect empty = row2->GetItemRect(row2->GetRecord()->GetItem(2));
+  empty.DeflateRect(0, 0, 0, 1);
+  empty.left += 60;
+  EXPECT_EQ(DarkPixels(report, empty), 0) << "nothing after the short text";
 
   // The sort triangle at the right of the sorted caption: apex up.
   COLORREF dark = report.GetPaintManager()->m_clrControlDark;
