@@ -27,7 +27,8 @@ class CDatReportCtrl : public CXTPReportControl {
   // nMinRowHeight: rows are at least this high; nDefColWidth: the width of a
   // column added with none. Automatic column sizing is off: the widths are
   // the columns' own until AdjustColWidth fits them. Rows come as
-  // CDatReportRow and the paint manager is a CDatRepPaintMgr.
+  // CDatReportRow and the paint manager is a CDatRepPaintMgr. The low word
+  // of dwStyle is kept on the window; the control reads no bits of it.
   virtual BOOL Create(CWnd* pParentWnd, UINT nID, const RECT& rect, int nMinColWidth, int nMinRowHeight,
                       int nDefColWidth, DWORD dwStyle);
   using CXTPReportControl::Create;

@@ -796,8 +796,8 @@ class CXTPReportControl : public CWnd {
   BOOL m_bPreviewMode = FALSE;
   BOOL m_bMultipleSelection = TRUE;
   BOOL m_bAllowEdit = FALSE;
-  BOOL m_bChanged = TRUE;
-  BOOL m_bHasFocus = FALSE;
+  BOOL m_bChanged = TRUE;      // set by changes, cleared by OnDraw
+  BOOL m_bHasFocus = FALSE;    // the control has the keyboard focus
   CRect m_rcHeaderArea;
   CRect m_rcGroupByArea;
   CRect m_rcReportArea;
