@@ -48,7 +48,7 @@ TEST(WebCtrlUtil, ControlCreation) {
   RecordingSink s;
   EXPECT_EQ(CWebCtrlUtil::CreateChromeCtrl(1, RECT{}, nullptr, &s, 1, 0x50000000, 0, "about:blank", false, 0xFFFFFF),
             nullptr);
-  // The Chromium engine is absent in this build: no control for kind 0 either.
+  // Kind 0 needs a parent window for its control.
   EXPECT_EQ(CWebCtrlUtil::CreateChromeCtrl(0, RECT{}, nullptr, &s, 1, 0x50000000, 0, "about:blank", false, 0xFFFFFF),
             nullptr);
   EXPECT_EQ(CWebCtrlUtil::GetEngineKind("http://x"), 0);

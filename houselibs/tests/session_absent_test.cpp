@@ -29,7 +29,6 @@
 #include "koIndicatorCalcClient/koIndicatorCalcClient.h"
 #include "koSimK/koSimK.h"
 #include "koTrade/koTrade.h"
-#include "koWebEngineCtl/koWebEngineCtl.h"
 #include "koZRSymbolAlertMgr/koZRSymbolAlertMgr.h"
 #include "miniZRApp/miniZRApp.h"
 #include "testkit/test_env.h"
@@ -132,15 +131,6 @@ TEST(SessionAbsent, EachLibraryAnswersAbsentAndLogsItOnce) {
       {"koHOOK", [] { return Twice([] { return !koHookInstall(nullptr) && !koHookRegisterHotkey(112, 1, 0); }); }},
       {"ZRCmd", [] { return Twice([] { return !RunEXE("x", "") && !SendDataToEXE("Cls", "t"); }); }},
       {"koSimK", [] { return Twice([] { return !SimK::ShowSimKDlg("", nullptr, nullptr); }); }},
-      {"koWebEngineCtl",
-       [] {
-         return Twice([] {
-           CStringArray switches;
-           return !InitkoWebEngineCtl("sub", switches, "TW", FALSE, 5) && IsBrowserShutDown() &&
-                  CreatekoWebEngineCtl(nullptr, nullptr, "KOP", "about:blank", false, 0xFFFFFF) == nullptr &&
-                  GetZRWebByID(1) == nullptr;
-         });
-       }},
   };
   for (const AbsentCase& c : cases) {
     EXPECT_TRUE(c.answersAbsent()) << c.library;
