@@ -16,3 +16,4 @@
 #include "koUI/KOListCtrls.h"
 #include "koUI/KOMiscCtrls.h"
 #include "koUI/FolderListCtrl.h"
+#include "koUI/SelectDate.h"

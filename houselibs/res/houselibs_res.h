@@ -18,3 +18,7 @@
 #define IDS_HL_FLC_DELETEITEM 55535
 #define IDS_HL_FLC_RENAME 55536
 #define IDS_HL_FLC_NEWFOLDERITEM 55537
+
+// ---- koUI (date picker, caption dialogs, password dialogs) ----
+#define IDD_HL_SELECTDATE 55540        // koSelectDate
+#define IDC_HL_SELECTDATE_CAL 1001
