@@ -17,3 +17,5 @@
 #include "koUI/KOMiscCtrls.h"
 #include "koUI/FolderListCtrl.h"
 #include "koUI/SelectDate.h"
+#include "koUI/DialogUtil.h"
+#include "koUI/OwnerDrawCaptionDlg.h"
