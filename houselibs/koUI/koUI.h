@@ -19,3 +19,4 @@
 #include "koUI/SelectDate.h"
 #include "koUI/DialogUtil.h"
 #include "koUI/OwnerDrawCaptionDlg.h"
+#include "koUI/PswdDlg.h"
