@@ -107,7 +107,7 @@ std::map<int, CZRWebCtrl*>& Table() {
   return table;
 }
 
-class CZRWebCtrl : public CWnd, public IZRWebCtrl {
+class CZRWebCtrl : public CWnd, public IZRWebCtrl, public IZRWebBrowser {
  public:
   CZRWebCtrl(CHtmlExternal* external, int id) : m_external(external), m_id(id) {}
 
@@ -285,6 +285,26 @@ class CZRWebCtrl : public CWnd, public IZRWebCtrl {
     for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
       if (UINT vk = KeyOfText(keys[i])) m_filter.push_back(vk);
     }
+  }
+
+  IZRWebBrowser* GetBrowser() override { return m_hWnd ? this : nullptr; }
+
+  // ---- IZRWebBrowser ----
+  BOOL RunCommand(const char* command, const char* params, CString& answer) override {
+    kowebctl::ScriptCall c;
+    c.function = command ? command : "";
+    c.args.push_back(params ? params : "");
+    m_record.browserCommands.push_back(c);
+    auto it = m_scriptResults.find(std::string(c.function));
+    if (it == m_scriptResults.end()) {
+      answer.Empty();
+      return FALSE;
+    }
+    answer = it->second.c_str();
+    return TRUE;
+  }
+  void SetBrowserSettings(const std::map<std::string, std::string>& settings) override {
+    for (const auto& [key, value] : settings) m_record.browserSettings[key] = value;
   }
 
   // ---- the page side ----

@@ -53,9 +53,15 @@
 //  21 SetKeyFilter   keys ("F5", "A", or a decimal virtual-key code) that,
 //                    pressed in the control, go to the host window instead
 //                    of the page
+//  22 GetBrowser     the control's browser object (IZRWebBrowser): RunCommand
+//                    runs the page's function of that name with the
+//                    parameter text and fills the answer before it returns
+//                    (FALSE and an empty answer when the page lacks it);
+//                    SetBrowserSettings keeps the key-to-value settings
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +70,15 @@
 #include "base/wintypes.h"
 
 class CHtmlExternal;
+
+class IZRWebBrowser {
+ public:
+  virtual BOOL RunCommand(const char* command, const char* params, CString& answer) = 0;
+  virtual void SetBrowserSettings(const std::map<std::string, std::string>& settings) = 0;
+
+ protected:
+  ~IZRWebBrowser() = default;
+};
 
 class IZRWebCtrl {
  public:
@@ -90,6 +105,7 @@ class IZRWebCtrl {
   virtual BOOL Draw(HDC dc, int left, int top, int right, int bottom) = 0;  // 19
   virtual void SetRect(RECT rect) = 0;                              // 20
   virtual void SetKeyFilter(const CStringArray& keys) = 0;          // 21
+  virtual IZRWebBrowser* GetBrowser() = 0;                          // 22
 
   // The names some windows use for slots 10, 11 and 12.
   BOOL SetValue(int id, const CStringArray& values) { return SetOption(id, values); }
@@ -151,6 +167,8 @@ struct Record {
   std::vector<CString> keyFilter;
   std::vector<UINT> pageKeys;       // keys the page received (not filtered)
   std::vector<CString> pasted;      // texts pasted into the page
+  std::vector<ScriptCall> browserCommands;  // RunCommand (the parameter text as the one argument)
+  std::map<std::string, std::string> browserSettings;
   CString url;                      // current page address
   double zoomLevel = 0;             // option 3
   int draws = 0;                    // Draw calls
@@ -158,7 +176,7 @@ struct Record {
 
 // The record of a control made here (null for anything else).
 const Record* GetRecord(IZRWebCtrl* ctrl);
-// The page's function answers `result` to CallScript.
+// The page's function answers `result` to CallScript and RunCommand.
 void SetScriptResult(IZRWebCtrl* ctrl, const char* function, const char* result);
 // The text of the current page (what GetText gives, what select-all selects).
 void SetPageText(IZRWebCtrl* ctrl, const char* text);

@@ -256,6 +256,20 @@ TEST_F(WebEngineTest, ScriptCallsAnswerWhatThePageHas) {
   EXPECT_EQ(r->scripts[0].function, "OnSetCSS");
   EXPECT_EQ(r->scripts[0].args, (std::vector<CString>{"a.css", "1"}));
   EXPECT_EQ(r->scripts[1].function, "Missing");
+
+  // The browser object runs the page's commands the same way.
+  IZRWebBrowser* browser = c->GetBrowser();
+  ASSERT_NE(browser, nullptr);
+  CString answer = "stale";
+  EXPECT_TRUE(browser->RunCommand("OnSetCSS", "p=1", answer));
+  EXPECT_EQ(answer, "ok");
+  EXPECT_FALSE(browser->RunCommand("Other", "", answer));
+  EXPECT_EQ(answer, "");
+  ASSERT_EQ(r->browserCommands.size(), 2u);
+  EXPECT_EQ(r->browserCommands[0].args, (std::vector<CString>{"p=1"}));
+  browser->SetBrowserSettings({{"a", "1"}, {"b", "2"}});
+  browser->SetBrowserSettings({{"a", "3"}});
+  EXPECT_EQ(r->browserSettings, (std::map<std::string, std::string>{{"a", "3"}, {"b", "2"}}));
   c->Destroy();
 }
 
