@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "KOSObj/KOSLibLog.h"
+#include "RHUtil/RHUtil.h"
 #include "afx.h"
+#include "base/paths.h"
 #include "web/HtmlExternal.h"
 
 namespace {
@@ -196,8 +200,9 @@ class CZRWebCtrl : public CWnd, public IZRWebCtrl, public IZRWebBrowser {
       case 7:
         m_selected = true;
         return TRUE;
+      case 13:
+        return StartDownload(values);
       case 9:   // developer tools
-      case 13:  // download ("URL,folder")
       case 15:  // print
         return TRUE;
       default:
@@ -428,6 +433,55 @@ class CZRWebCtrl : public CWnd, public IZRWebCtrl, public IZRWebBrowser {
       m_record.loads.push_back(url);
       if (m_external) m_external->OnDocumentComplete(url);
     });
+  }
+
+  // "URL,folder": the file goes into the folder under the last part of the
+  // URL's path.
+  BOOL StartDownload(const CStringArray& values) {
+    if (values.GetSize() < 1 || m_record.forbidDownload) return FALSE;
+    CString text = values[0];
+    int comma = text.ReverseFind(',');
+    if (comma <= 0) return FALSE;
+    CString url = text.Left(comma), folder = text.Mid(comma + 1);
+    url.Trim();
+    folder.Trim();
+    if (url.IsEmpty() || folder.IsEmpty()) return FALSE;
+    std::string u = url.str();
+    size_t start = u.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    size_t end = u.find_first_of("?#", start);
+    std::string path = u.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t slash = path.find('/');
+    std::string name = slash == std::string::npos ? std::string() : path.substr(path.rfind('/') + 1);
+    if (name.empty() || name == "." || name == "..") name = "download";
+    auto d = std::make_shared<kowebctl::Download>();
+    d->url = url;
+    d->folder = folder;
+    std::string base = ko::HostPath(folder.str());
+    std::error_code ec;
+    if (!std::filesystem::is_directory(base, ec) || !ko::SafeJoin(base, name, &d->path)) return FALSE;
+    m_record.downloads.push_back(d);
+    std::thread([d] {
+      bool ok = false;
+      CNewHttpFetcher fetcher;
+      if (fetcher.Init()) {
+        char* reply = nullptr;
+        int length = 0;
+        if (fetcher.ReadHTML(d->url, &reply, &length, 60000, 1, 0, 0) == 0 && reply && length >= 0) {
+          std::string part = d->path + ".part";
+          if (FILE* f = std::fopen(part.c_str(), "wb")) {
+            ok = std::fwrite(reply, 1, size_t(length), f) == size_t(length);
+            ok = std::fclose(f) == 0 && ok;
+            ok = ok && std::rename(part.c_str(), d->path.c_str()) == 0;
+            if (!ok) std::remove(part.c_str());
+          }
+        }
+        fetcher.EndRequest();
+        fetcher.Fini();
+      }
+      d->state = ok ? 1 : -1;
+    }).detach();
+    return TRUE;
   }
 
   void CopyToClipboard(const CString& text) {

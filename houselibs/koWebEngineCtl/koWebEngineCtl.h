@@ -60,8 +60,10 @@
 //                    SetBrowserSettings keeps the key-to-value settings
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,14 @@ struct Request {
   std::vector<CString> values;
 };
 
+// A download of command 13, done on a thread of its own.
+struct Download {
+  CString url;
+  CString folder;
+  std::string path;           // the file it writes
+  std::atomic<int> state{0};  // 0 under way, 1 saved, -1 failed
+};
+
 struct Record {
   CString appId;                    // as given at creation
   bool forbidDownload = false;      // the creation flag
@@ -169,6 +179,7 @@ struct Record {
   std::vector<CString> pasted;      // texts pasted into the page
   std::vector<ScriptCall> browserCommands;  // RunCommand (the parameter text as the one argument)
   std::map<std::string, std::string> browserSettings;
+  std::vector<std::shared_ptr<Download>> downloads;
   CString url;                      // current page address
   double zoomLevel = 0;             // option 3
   int draws = 0;                    // Draw calls

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "KOSObj/KOSLibLog.h"
 #include "afx.h"
@@ -49,6 +54,27 @@ struct Texts : CStringArray {
   Texts(std::initializer_list<const char*> items) {
     for (const char* s : items) Add(s);
   }
+};
+
+// A web server on 127.0.0.1 for the duration of one test.
+class LocalServer {
+ public:
+  LocalServer() {
+    m_port = m_server.bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    while (!m_server.is_running()) std::this_thread::yield();
+  }
+  ~LocalServer() {
+    m_server.stop();
+    m_thread.join();
+  }
+  httplib::Server& server() { return m_server; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+ private:
+  httplib::Server m_server;
+  int m_port = 0;
+  std::thread m_thread;
 };
 
 class WebEngineTest : public hltest::UiFixture {
@@ -197,7 +223,7 @@ TEST_F(WebEngineTest, CommandsAndOptionsActOnTheWindowAndAreRecorded) {
   EXPECT_TRUE(c->Command(4, CStringArray()));
   EXPECT_TRUE(c->HasFocus());
   EXPECT_EQ(::GetFocus(), w);
-  EXPECT_TRUE(c->Command(13, Texts({"http://127.0.0.1/f.zip,C:\\Temp"})));
+  EXPECT_FALSE(c->Command(13, Texts({"http://127.0.0.1/f.zip,C:\\Temp"})));  // no such folder
   EXPECT_FALSE(c->Command(42, CStringArray()));
 
   // Zoom level 1.25 = log base 1.2 of the ratio, as "%f".
@@ -217,6 +243,46 @@ TEST_F(WebEngineTest, CommandsAndOptionsActOnTheWindowAndAreRecorded) {
   ASSERT_EQ(r->options.size(), 3u);
   EXPECT_EQ(r->options[2].id, 2);
   c->Destroy();
+}
+
+TEST_F(WebEngineTest, DownloadsGoIntoTheFolderUnlessForbidden) {
+  LocalServer web;
+  const std::string body("PK\x03\x04\0binary\0", 14);
+  web.server().Get("/files/report.zip", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(body, "application/zip");
+  });
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(getenv("KO_HOME")) / "Downloads";
+  fs::create_directories(folder);
+  IZRWebCtrl* c = Make();
+  CString arg = CString((web.Url("/files/report.zip?x=1") + "," + folder.string()).c_str());
+  ASSERT_TRUE(c->Command(13, Texts({arg})));
+  const kowebctl::Record* r = kowebctl::GetRecord(c);
+  ASSERT_EQ(r->downloads.size(), 1u);
+  std::shared_ptr<kowebctl::Download> d = r->downloads[0];
+  EXPECT_EQ(d->path, (folder / "report.zip").string());
+  ASSERT_TRUE(pump_until([&] { return d->state != 0; }));
+  EXPECT_EQ(d->state, 1);
+  std::ifstream in(d->path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), body);
+
+  // A missing file fails and leaves nothing behind.
+  ASSERT_TRUE(c->Command(13, Texts({CString((web.Url("/files/none.zip") + "," + folder.string()).c_str())})));
+  std::shared_ptr<kowebctl::Download> missing = r->downloads.back();
+  ASSERT_TRUE(pump_until([&] { return missing->state != 0; }));
+  EXPECT_EQ(missing->state, -1);
+  EXPECT_FALSE(fs::exists(folder / "none.zip"));
+  EXPECT_FALSE(fs::exists(folder / "none.zip.part"));
+  // A name that climbs out of the folder stays in it.
+  ASSERT_TRUE(c->Command(13, Texts({CString((web.Url("/files/..%2F..%2Fx") + "," + folder.string()).c_str())})));
+  EXPECT_EQ(fs::path(r->downloads.back()->path).parent_path(), folder);
+  ASSERT_TRUE(pump_until([&] { return r->downloads.back()->state != 0; }));
+  c->Destroy();
+
+  IZRWebCtrl* strict = CreatekoWebEngineCtl(host_, &bridge_, "KOP", "about:blank", true, 0xFFFFFF);
+  EXPECT_FALSE(strict->Command(13, Texts({arg})));
+  EXPECT_TRUE(kowebctl::GetRecord(strict)->downloads.empty());
+  strict->Destroy();
 }
 
 TEST_F(WebEngineTest, SelectAllCopyAndPasteGoThroughTheClipboard) {
