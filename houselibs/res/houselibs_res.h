@@ -19,7 +19,7 @@
 #define IDS_HL_FLC_RENAME 55536
 #define IDS_HL_FLC_NEWFOLDERITEM 55537
 
-// ---- koUI (date picker, caption dialogs, password dialogs) ----
+// ---- koUI (date picker, password dialogs) ----
 #define IDD_HL_SELECTDATE 55540        // koSelectDate
 #define IDC_HL_SELECTDATE_CAL 1001
 #define IDD_HL_PSWD_INPUT 55541        // CreatePswdInputDlg: a new password, typed twice
