@@ -324,6 +324,37 @@ class CZRWebCtrl : public CWnd, public IZRWebCtrl, public IZRWebBrowser {
     if (m_pos >= 0) m_history[size_t(m_pos)].text = m_pageText;
   }
 
+  // A navigation of the page itself.
+  bool PageNavigate(const CString& url) {
+    if (!IsValid() || url.IsEmpty()) return false;
+    CString scheme;
+    int colon = url.Find(':');
+    if (colon > 0) scheme = url.Left(colon);
+    scheme.MakeLower();
+    static const char* const kWeb[] = {"http", "https", "about", "file", "data", "javascript"};
+    bool web = colon <= 0;
+    for (const char* w : kWeb) web = web || scheme == w;
+    if (web) {
+      Load(Entry{url, CString(), false}, true);
+      return true;
+    }
+    kowebctl::SchemeRequest rec;
+    rec.url = url;
+    if (auto* host = dynamic_cast<ISchemeExternal*>(m_external)) {
+      struct Request : IZRSchemeRequest {
+        CString url;
+        bool cancelled = false;
+        CString GetURL() override { return url; }
+        void Cancel() override { cancelled = true; }
+      } request;
+      request.url = url;
+      rec.answer = host->OnSchemeRequest(&request);
+      rec.cancelled = request.cancelled;
+    }
+    m_record.schemeRequests.push_back(rec);
+    return true;
+  }
+
   // Runs fn on the control's thread from its message queue.
   void Post(std::function<void()> fn) {
     m_events.push_back(std::move(fn));
@@ -594,6 +625,11 @@ bool PostPageCall(IZRWebCtrl* ctrl, std::function<void(CHtmlExternal&)> call) {
     if (CHtmlExternal* bridge = own->GetExternal()) call(*bridge);
   });
   return true;
+}
+
+bool PageNavigate(IZRWebCtrl* ctrl, const char* url) {
+  CZRWebCtrl* own = Own(ctrl);
+  return own && own->PageNavigate(url ? url : "");
 }
 
 bool PageAction(IZRWebCtrl* ctrl, const char* name, const char* message, CString& result, int* handled) {

@@ -15,6 +15,13 @@
 //                       Reload, GoBack, GoForward), unless Stop came first
 // OnBeforeNavigate is not called: its six 32-bit values cannot carry the
 // address and frame name pointers in a 64-bit process.
+// A page's own navigation (a link, kowebctl::PageNavigate) loads like
+// Navigate kind 0; an address of one of the program's own schemes (any
+// scheme but http, https, about, file, data and javascript) loads nothing
+// and goes to the host instead, when the bridge is also an ISchemeExternal:
+// OnSchemeRequest gets a request whose GetURL is the address; the host
+// answers non-zero when it took the address and may Cancel the request.
+// The answer and the cancel are recorded.
 //
 // Library functions:
 //   InitkoWebEngineCtl   starts the engine (TRUE); FinikoWebEngineCtl ends it
@@ -72,6 +79,25 @@
 #include "base/wintypes.h"
 
 class CHtmlExternal;
+
+class IZRSchemeRequest {
+ public:
+  virtual CString GetURL() = 0;
+  virtual void Cancel() = 0;
+
+ protected:
+  ~IZRSchemeRequest() = default;
+};
+
+// Hosts that take the addresses of the program's own schemes derive from
+// this beside CHtmlExternal.
+class ISchemeExternal {
+ public:
+  virtual int OnSchemeRequest(IZRSchemeRequest* request) = 0;
+
+ protected:
+  ~ISchemeExternal() = default;
+};
 
 class IZRWebBrowser {
  public:
@@ -165,6 +191,12 @@ struct Download {
   std::atomic<int> state{0};  // 0 under way, 1 saved, -1 failed
 };
 
+struct SchemeRequest {
+  CString url;
+  int answer = 0;         // the host's answer (0 also without a host)
+  bool cancelled = false; // the host called Cancel
+};
+
 struct Record {
   CString appId;                    // as given at creation
   bool forbidDownload = false;      // the creation flag
@@ -180,6 +212,7 @@ struct Record {
   std::vector<ScriptCall> browserCommands;  // RunCommand (the parameter text as the one argument)
   std::map<std::string, std::string> browserSettings;
   std::vector<std::shared_ptr<Download>> downloads;
+  std::vector<SchemeRequest> schemeRequests;
   CString url;                      // current page address
   double zoomLevel = 0;             // option 3
   int draws = 0;                    // Draw calls
@@ -200,6 +233,9 @@ bool IsLoading(IZRWebCtrl* ctrl);
 // last; nothing is called when the control is gone or has no bridge by
 // then. False when the control is not one of this library's.
 bool PostPageCall(IZRWebCtrl* ctrl, std::function<void(CHtmlExternal& bridge)> call);
+// The page navigates by itself (a link or a script), as described above.
+// False when the control is not one of this library's or is gone.
+bool PageNavigate(IZRWebCtrl* ctrl, const char* url);
 // A named page action (the bridge's OnScriptAction), made at once on the
 // calling (UI) thread. `handled` gets its answer; false without a bridge.
 bool PageAction(IZRWebCtrl* ctrl, const char* name, const char* message, CString& result, int* handled = nullptr);

@@ -370,6 +370,47 @@ TEST_F(WebEngineTest, PageCallsReachTheBridgeTheProgramSetLast) {
   c->Destroy();
 }
 
+// A host that also takes the program's own scheme addresses.
+class SchemeBridge : public Bridge, public ISchemeExternal {
+ public:
+  int OnSchemeRequest(IZRSchemeRequest* request) override {
+    calls.push_back("Scheme " + request->GetURL().str());
+    if (request->GetURL().Find("newsrelatedID") < 0) return 0;
+    request->Cancel();
+    return 1;
+  }
+};
+
+TEST_F(WebEngineTest, PageLinksLoadOrGoToTheHostsSchemeHandler) {
+  SchemeBridge host;
+  IZRWebCtrl* c = CreatekoWebEngineCtl(host_, &host, "KOP", "about:blank", false, 0xFFFFFF);
+  pump();
+  host.calls.clear();
+  ASSERT_TRUE(kowebctl::PageNavigate(c, "https://127.0.0.1/news/1.htm"));
+  pump();
+  EXPECT_TRUE(c->GoBack());  // the link made a history entry
+  pump();
+  EXPECT_TRUE(kowebctl::PageNavigate(c, "zrnews://open?a=N123&newsrelatedID"));
+  EXPECT_TRUE(kowebctl::PageNavigate(c, "ZRNEWS://open?a=2330.TW&SymbolContextMenu"));
+  pump();
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"Complete https://127.0.0.1/news/1.htm", "Complete about:blank",
+                                                  "Scheme zrnews://open?a=N123&newsrelatedID",
+                                                  "Scheme ZRNEWS://open?a=2330.TW&SymbolContextMenu"}));
+  const kowebctl::Record* r = kowebctl::GetRecord(c);
+  EXPECT_EQ(r->url, "about:blank");  // scheme addresses load nothing
+  ASSERT_EQ(r->schemeRequests.size(), 2u);
+  EXPECT_EQ(r->schemeRequests[0].answer, 1);
+  EXPECT_TRUE(r->schemeRequests[0].cancelled);
+  EXPECT_EQ(r->schemeRequests[1].answer, 0);
+  EXPECT_FALSE(r->schemeRequests[1].cancelled);
+
+  // A bridge without the scheme interface: recorded, unanswered.
+  c->SetExternal(&bridge_);
+  EXPECT_TRUE(kowebctl::PageNavigate(c, "zrnews://x"));
+  EXPECT_EQ(r->schemeRequests.back().answer, 0);
+  c->Destroy();
+}
+
 TEST_F(WebEngineTest, HostMayDestroyTheControlInsideAnEvent) {
   IZRWebCtrl* c = Make("http://127.0.0.1/");
   int id = c->GetID();
