@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -154,7 +155,8 @@ TEST_F(WebEngineTest, EngineEventsComeOnTheQueueInOrder) {
 
   bridge_.calls.clear();
   EXPECT_TRUE(c->Navigate(0, "http://127.0.0.1/a.htm", 2, 0, "X-Ko: 1\r\n", nullptr, 0, 1));
-  EXPECT_TRUE(c->Navigate(5, "zrsethtml://news", 2, 0, "", "<p>a &amp; b</p><script>x()</script>", 36, 1));
+  const char* html = "<p>a &amp; b</p><script>x()</script>";
+  EXPECT_TRUE(c->Navigate(5, "zrsethtml://news", 2, 0, "", html, int(strlen(html)), 1));
   pump();
   // A load that starts before the last one completed takes its place.
   EXPECT_EQ(bridge_.calls, (std::vector<std::string>{"Complete zrsethtml://news"}));
@@ -247,7 +249,8 @@ TEST_F(WebEngineTest, CommandsAndOptionsActOnTheWindowAndAreRecorded) {
 
 TEST_F(WebEngineTest, DownloadsGoIntoTheFolderUnlessForbidden) {
   LocalServer web;
-  const std::string body("PK\x03\x04\0binary\0", 14);
+  const char raw[] = "PK\x03\x04\0binary\0";
+  const std::string body(raw, sizeof raw - 1);  // with its NULs
   web.server().Get("/files/report.zip", [&](const httplib::Request&, httplib::Response& res) {
     res.set_content(body, "application/zip");
   });
@@ -288,7 +291,8 @@ TEST_F(WebEngineTest, DownloadsGoIntoTheFolderUnlessForbidden) {
 TEST_F(WebEngineTest, SelectAllCopyAndPasteGoThroughTheClipboard) {
   IZRWebCtrl* c = Make();
   pump();
-  c->Navigate(5, "zrsethtml://n", 2, 0, "", "<b>台積電</b> 漲", 22, 1);
+  const char* html = "<b>台積電</b> 漲";
+  c->Navigate(5, "zrsethtml://n", 2, 0, "", html, int(strlen(html)), 1);
   pump();
   // Copy without a selection leaves the clipboard alone.
   ASSERT_TRUE(::OpenClipboard(host_));
