@@ -72,7 +72,9 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CKOFolderListCtrl::CKOFolderListCtrl() = default;
-CKOFolderListCtrl::~CKOFolderListCtrl() = default;
+// A control that goes before its window frees its records here (the
+// window's WM_DESTROY no longer reaches this class then).
+CKOFolderListCtrl::~CKOFolderListCtrl() { ClearItems(); }
 
 void CKOFolderListCtrl::OnDestroy() {
   ClearItems();
