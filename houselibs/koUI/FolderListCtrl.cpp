@@ -72,9 +72,10 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CKOFolderListCtrl::CKOFolderListCtrl() = default;
-// A control that goes before its window frees its records here (the
-// window's WM_DESTROY no longer reaches this class then).
-CKOFolderListCtrl::~CKOFolderListCtrl() { ClearItems(); }
+// The window goes while this is still a folder list, so its records are freed.
+CKOFolderListCtrl::~CKOFolderListCtrl() {
+  if (m_hWnd) DestroyWindow();
+}
 
 void CKOFolderListCtrl::OnDestroy() {
   ClearItems();
