@@ -132,6 +132,14 @@ TEST_F(WebEngineTest, ControlIsAChildWindowFoundByIdUntilDestroyed) {
   EXPECT_FALSE(a->IsSuspended());
   kowebctl::SetSuspended(a, true);
   EXPECT_TRUE(a->IsSuspended());
+  // Parked in another window and back.
+  HWND other = hltest::MakeParent();
+  a->SetParentHwnd(other);
+  EXPECT_EQ(::GetParent(a->GetHwnd()), other);
+  a->SetParentHwnd(host_);
+  EXPECT_EQ(a->GetParentHwnd(), host_);
+  ::DestroyWindow(other);
+  EXPECT_TRUE(a->IsValid());
 
   int idA = a->GetID();
   HWND wndA = a->GetHwnd();
