@@ -459,6 +459,10 @@ class CZRWebCtrl : public CWnd, public IZRWebCtrl, public IZRWebBrowser {
     int serial = ++m_loadSerial;
     CString url = entry.url;
     Post([this, serial, url] {
+      if (serial != m_loadSerial || !m_loading || !m_external) return;
+      m_external->OnBeforeNavigate(DWORD_PTR(url.GetString()), 0, DWORD_PTR(""), 0, 0, 0);
+    });
+    Post([this, serial, url] {
       if (serial != m_loadSerial || !m_loading) return;
       m_loading = false;
       m_record.loads.push_back(url);

@@ -13,8 +13,8 @@
 //   OnBrowserReady      once, after creation
 //   OnDocumentComplete  after each load (the start address, Navigate,
 //                       Reload, GoBack, GoForward), unless Stop came first
-// OnBeforeNavigate is not called: its six 32-bit values cannot carry the
-// address and frame name pointers in a 64-bit process.
+//   OnBeforeNavigate    before each of those loads, with the address and
+//                       an empty frame name (the page itself)
 // A page's own navigation (a link, kowebctl::PageNavigate) loads like
 // Navigate kind 0; an address of one of the program's own schemes (any
 // scheme but http, https, about, file, data and javascript) loads nothing

@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include "testkit/local_server.h"
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +42,10 @@ class Bridge : public CHtmlExternal {
     }
   }
   void OnBrowserReady() override { calls.push_back("Ready"); }
+  std::vector<std::string> before;  // address|frame name of each OnBeforeNavigate
+  void OnBeforeNavigate(DWORD_PTR url, DWORD_PTR, DWORD_PTR frame, DWORD_PTR, DWORD_PTR, DWORD_PTR) override {
+    before.push_back(std::string(reinterpret_cast<const char*>(url)) + "|" + reinterpret_cast<const char*>(frame));
+  }
   int OnScriptAction(const CString& name, const CString& message, CString& result) override {
     calls.push_back("Action " + name.str() + " " + message.str());
     if (name != "GetTime") {
@@ -57,26 +63,7 @@ struct Texts : CStringArray {
   }
 };
 
-// A web server on 127.0.0.1 for the duration of one test.
-class LocalServer {
- public:
-  LocalServer() {
-    m_port = m_server.bind_to_any_port("127.0.0.1");
-    m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    while (!m_server.is_running()) std::this_thread::yield();
-  }
-  ~LocalServer() {
-    m_server.stop();
-    m_thread.join();
-  }
-  httplib::Server& server() { return m_server; }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-
- private:
-  httplib::Server m_server;
-  int m_port = 0;
-  std::thread m_thread;
-};
+using kotest::LocalServer;
 
 class WebEngineTest : public hltest::UiFixture {
  protected:
@@ -159,6 +146,7 @@ TEST_F(WebEngineTest, EngineEventsComeOnTheQueueInOrder) {
   EXPECT_TRUE(kowebctl::IsLoading(c));
   pump();
   EXPECT_EQ(bridge_.calls, (std::vector<std::string>{"Ready", "Complete about:blank"}));
+  EXPECT_EQ(bridge_.before, (std::vector<std::string>{"about:blank|"}));
   EXPECT_FALSE(kowebctl::IsLoading(c));
 
   bridge_.calls.clear();
@@ -168,6 +156,7 @@ TEST_F(WebEngineTest, EngineEventsComeOnTheQueueInOrder) {
   pump();
   // A load that starts before the last one completed takes its place.
   EXPECT_EQ(bridge_.calls, (std::vector<std::string>{"Complete zrsethtml://news"}));
+  EXPECT_EQ(bridge_.before, (std::vector<std::string>{"about:blank|", "zrsethtml://news|"}));
   const kowebctl::Record* r = kowebctl::GetRecord(c);
   ASSERT_EQ(r->navigations.size(), 2u);
   EXPECT_EQ(r->navigations[0].headers, "X-Ko: 1\r\n");
