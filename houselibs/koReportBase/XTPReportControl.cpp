@@ -638,40 +638,36 @@ INT_PTR CXTPReportRow::OnToolHitTest(CPoint point, TOOLINFO* pTI) {
   return reinterpret_cast<INT_PTR>(item);
 }
 
-void CXTPReportRow::OnClick(CPoint ptClicked) {
-  if (!m_pControl) return;
+namespace {
+
+// A click on a row: the item under the point hears it first, then the parent
+// gets the notice `code`.
+void ClickRow(CXTPReportRow* row, CXTPReportControl* control, CPoint pt,
+              void (CXTPReportRecordItem::*handler)(XTP_REPORTRECORDITEM_CLICKARGS*), UINT code) {
   CRect rc;
   CXTPReportColumn* col = nullptr;
-  CXTPReportRecordItem* item = HitTest(ptClicked, &rc, &col);
+  CXTPReportRecordItem* item = row->HitTest(pt, &rc, &col);
   if (item) {
     XTP_REPORTRECORDITEM_CLICKARGS args;
-    args.pControl = m_pControl;
-    args.pRow = this;
+    args.pControl = control;
+    args.pRow = row;
     args.pColumn = col;
     args.pItem = item;
     args.rcItem = rc;
-    args.ptClient = ptClicked;
-    item->OnClick(&args);
+    args.ptClient = pt;
+    (item->*handler)(&args);
   }
-  m_pControl->SendMessageToParent(this, item, col, NM_CLICK, &ptClicked);
+  control->SendMessageToParent(row, item, col, code, &pt);
+}
+
+}  // namespace
+
+void CXTPReportRow::OnClick(CPoint ptClicked) {
+  if (m_pControl) ClickRow(this, m_pControl, ptClicked, &CXTPReportRecordItem::OnClick, NM_CLICK);
 }
 
 void CXTPReportRow::OnDblClick(CPoint ptClicked) {
-  if (!m_pControl) return;
-  CRect rc;
-  CXTPReportColumn* col = nullptr;
-  CXTPReportRecordItem* item = HitTest(ptClicked, &rc, &col);
-  if (item) {
-    XTP_REPORTRECORDITEM_CLICKARGS args;
-    args.pControl = m_pControl;
-    args.pRow = this;
-    args.pColumn = col;
-    args.pItem = item;
-    args.rcItem = rc;
-    args.ptClient = ptClicked;
-    item->OnDblClick(&args);
-  }
-  m_pControl->SendMessageToParent(this, item, col, NM_DBLCLK, &ptClicked);
+  if (m_pControl) ClickRow(this, m_pControl, ptClicked, &CXTPReportRecordItem::OnDblClick, NM_DBLCLK);
 }
 
 int CXTPReportGroupRow::GetHeight(CDC*, int) {
