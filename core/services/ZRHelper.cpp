@@ -434,10 +434,8 @@ int CZRHelperImp::GetSymbolListName(const CString* listId, CString& name) {
   }
 }
 
-int CZRHelperImp::ShowMessage(CWnd*, const CString& text, UINT) {
-  // Message boxes come with the dialogs; the text is logged.
-  GetKOLog()(KOLOG_INFO).Write("CZRHelperImp::ShowMessage %s", text.GetString());
-  return 0;
+int CZRHelperImp::ShowMessage(CWnd* owner, const CString& text, UINT style) {
+  return ShowAppMessage(owner, text, style);
 }
 
 BOOL CZRHelperImp::IsEqual(double a, double b) { return std::fabs(a - b) < 1e-7 ? 1 : 0; }
