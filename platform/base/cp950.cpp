@@ -9,25 +9,9 @@
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+using ko::AppendUtf8;
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
+constexpr char32_t kReplacement = 0xFFFD;
 
 UINT ResolveCodePage(UINT cp) {
   if (cp == CP_ACP || cp == CP_OEMCP || cp == CP_THREAD_ACP || cp == CP_MACCP) return 950;
@@ -129,21 +113,26 @@ struct ConvState {
   bool usedDefault = false;  // a character replaced by the default character
 };
 
+// UTF-8 to UTF-8: malformed bytes become U+FFFD and mark the state.
+void CopyUtf8(std::string_view in, std::string& out, ConvState& st) {
+  out.reserve(in.size());
+  size_t i = 0;
+  while (i < in.size()) {
+    char32_t c;
+    int n = ko::DecodeUtf8(in, i, &c);
+    if (n == 1 && c == kReplacement) st.invalid = true;
+    AppendUtf8(out, c);
+    i += size_t(n);
+  }
+}
+
 // Bytes of a code page to UTF-8. Without an iconv table for the code page,
 // false.
 bool DecodeToUtf8(UINT cp, std::string_view in, std::string& out, ConvState& st) {
   out.clear();
   cp = ResolveCodePage(cp);
   if (cp == CP_UTF8) {
-    out.reserve(in.size());
-    size_t i = 0;
-    while (i < in.size()) {
-      char32_t c;
-      int n = ko::DecodeUtf8(in, i, &c);
-      if (n == 1 && c == kReplacement) st.invalid = true;
-      AppendUtf8(out, c);
-      i += size_t(n);
-    }
+    CopyUtf8(in, out, st);
     return true;
   }
   const char* name = IconvName(cp);
@@ -195,15 +184,7 @@ bool EncodeFromUtf8(UINT cp, std::string_view in, std::string& out, std::string_
   out.clear();
   cp = ResolveCodePage(cp);
   if (cp == CP_UTF8) {
-    out.reserve(in.size());
-    size_t i = 0;
-    while (i < in.size()) {
-      char32_t c;
-      int n = ko::DecodeUtf8(in, i, &c);
-      if (n == 1 && c == kReplacement) st.invalid = true;
-      AppendUtf8(out, c);
-      i += size_t(n);
-    }
+    CopyUtf8(in, out, st);
     return true;
   }
   const char* name = IconvName(cp);

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "base/cstring.h"
+#include "base/utf8.h"
 #include "base/wintypes.h"
 
 namespace ko {

@@ -108,7 +108,7 @@ class CObject {
   CRuntimeClass class_name::class##class_name = {#class_name, int(sizeof(class class_name)), wSchema, pfnNew, \
                                                  RUNTIME_CLASS(base_class_name)};                            \
   CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }                   \
-  int ko_class_anchor_##class_name = 0;
+  [[maybe_unused]] int ko_class_anchor_##class_name = 0;
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
   KO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "base/utf8.h"
 #include "ui/ctl_commctrl.h"
 #include "ui/gdi.h"
 #include "ui/user32.h"
@@ -89,8 +90,7 @@ size_t NextChar(const std::string& s, size_t pos);
 size_t PrevChar(const std::string& s, size_t pos);
 // Code point at a byte offset.
 uint32_t CodePointAt(const std::string& s, size_t pos);
-// Appends a code point as UTF-8.
-void AppendUtf8(std::string& s, uint32_t cp);
+using ko::AppendUtf8;
 // Upper/lower case of ASCII letters (other characters unchanged).
 std::string AsciiUpper(std::string s);
 std::string AsciiLower(std::string s);

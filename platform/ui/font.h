@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8.h"
 #include "ui/gdi_internal.h"
 
 namespace ko::gdi {
@@ -69,6 +70,6 @@ std::string ResolvedFamily(const char* face);
 
 // UTF-8 helpers.
 uint32_t NextCodepoint(std::string_view s, size_t& i);
-void AppendUtf8(std::string& out, uint32_t cp);
+using ko::AppendUtf8;
 
 }  // namespace ko::gdi

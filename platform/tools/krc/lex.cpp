@@ -2,8 +2,11 @@
 #include <cstdlib>
 
 #include "krc.h"
+#include "../../base/utf8.h"
 
 namespace krc {
+
+using ko::AppendUtf8;
 
 int Files::Add(const std::string& path) {
   for (size_t i = 0; i < paths.size(); ++i)
@@ -53,24 +56,6 @@ bool ValidUtf8(const std::string& s) {
 }
 
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 bool IdentStart(char c) { return std::isalpha((unsigned char)c) || c == '_' || c == '$'; }
 bool IdentChar(char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '$' || c == '.'; }
