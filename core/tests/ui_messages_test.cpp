@@ -1,5 +1,6 @@
 // The program's message boxes: the warning icon that ShowAppMessage adds,
-// string-table texts, and the plug-in helper's message operation.
+// string-table texts, and the plug-in helper's message operation and its
+// window filters for modal dialogs.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/FrameMgr.h"
 #include "core/services/ZRHelper.h"
 #include "core_test_util.h"
+#include "koCommon/koCommon.h"
 #include "testkit/testkit.h"
 #include "ui/modal.h"
 
@@ -75,6 +77,33 @@ TEST(AppMessage, ThePluginHelperShowsItsMessageThroughTheAppMessage) {
   ASSERT_EQ(rec.types.size(), 1u);
   EXPECT_EQ(rec.types[0] & 0xFF, UINT(MB_YESNO | MB_ICONEXCLAMATION));
   kotest::ClearScripts();
+}
+
+TEST(AppMessage, WindowsThePluginFiltersStayEnabledUnderAModalDialog) {
+  coretest::UseTestResources();
+  InitCommonControls();
+  CZRHelperImp helper;
+  CWnd owner, kept, other;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED | WS_VISIBLE, 0, 120, 100, 100, nullptr, nullptr));
+  ASSERT_TRUE(kept.CreateEx(0, nullptr, "kept", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+  ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPED | WS_VISIBLE, 120, 0, 100, 100, nullptr, nullptr));
+  EXPECT_EQ(helper.SetFilterHwnd(kept.GetSafeHwnd(), 1), 1);
+  bool keptEnabled = false, otherEnabled = true;
+  kotest::ScriptDialog(25194, [&](HWND d) {
+    keptEnabled = ::IsWindowEnabled(kept.GetSafeHwnd());
+    otherEnabled = ::IsWindowEnabled(other.GetSafeHwnd());
+    ::SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+  });
+  CDialog dlg(25194);
+  EXPECT_EQ(koDoModal(&dlg, 0, 1, &owner), IDCANCEL);
+  EXPECT_TRUE(keptEnabled);
+  EXPECT_FALSE(otherEnabled);
+  EXPECT_TRUE(::IsWindowEnabled(other.GetSafeHwnd()));  // enabled again after
+  EXPECT_EQ(helper.RemoveFilterHwnd(kept.GetSafeHwnd()), 0);
+  EXPECT_FALSE(koIsFilterHwnd(kept.GetSafeHwnd()));
+  kept.DestroyWindow();
+  other.DestroyWindow();
+  owner.DestroyWindow();
 }
 
 }  // namespace
