@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/profile.h"
+
 namespace {
 
 std::mutex g_appMutex;
@@ -25,37 +27,6 @@ AppNames CurrentApp() {
 }
 
 bool ValidNames(LPCTSTR section, LPCTSTR entry) { return section && *section && entry && *entry; }
-
-// A whole INI value; false when the entry is missing.
-bool IniRead(const CString& file, LPCTSTR section, LPCTSTR entry, std::string& out) {
-  auto read = [&](LPCTSTR def) {
-    std::string buf(256, '\0');
-    for (;;) {
-      DWORD n = GetPrivateProfileString(section, entry, def, buf.data(), DWORD(buf.size()), file);
-      if (n + 1 < buf.size()) return buf.substr(0, n);
-      buf.resize(buf.size() * 2);
-    }
-  };
-  std::string a = read("0");
-  if (a != "0") {
-    out = a;
-    return true;
-  }
-  // A stored "0" reads the same with any default; a missing entry does not.
-  if (read("1") == "1") return false;
-  out = a;
-  return true;
-}
-
-bool ParseDword(const std::string& s, DWORD& v) {
-  if (s.empty() || s[0] == '-' || s[0] == '+' || s[0] == ' ') return false;
-  char* end = nullptr;
-  errno = 0;
-  unsigned long long n = strtoull(s.c_str(), &end, 10);
-  if (!end || *end || errno == ERANGE || n > 0xFFFFFFFFull) return false;
-  v = DWORD(n);
-  return true;
-}
 
 CString ProfileKey(const AppNames& app, LPCTSTR section) {
   CString path;
@@ -113,7 +84,7 @@ BOOL CKocRegMgr::GetProfileDword(LPCTSTR section, LPCTSTR entry, DWORD* value) {
   if (app.registryKey.IsEmpty()) {
     std::string text;
     DWORD v = 0;
-    if (!IniRead(app.iniFile, section, entry, text) || !ParseDword(text, v)) return FALSE;
+    if (!ko::ReadProfileValue(app.iniFile, section, entry, text) || !ko::ParseProfileDword(text, v)) return FALSE;
     *value = v;
     return TRUE;
   }
@@ -144,7 +115,7 @@ CString CKocRegMgr::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR def
   AppNames app = CurrentApp();
   if (app.registryKey.IsEmpty()) {
     std::string text;
-    return IniRead(app.iniFile, section, entry, text) ? CString(text) : fallback;
+    return ko::ReadProfileValue(app.iniFile, section, entry, text) ? CString(text) : fallback;
   }
   std::string data;
   if (!QueryValue(m_hive, ProfileKey(app, section), entry, REG_SZ, data)) return fallback;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <cwchar>
 #include <cwctype>
 #include <locale.h>
@@ -11,12 +12,184 @@
 #include <vector>
 
 #include "base/module.h"
+#include "base/utf8.h"
 
 namespace {
 
 inline char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 inline char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 inline bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The operations CString and CStringW share, over their std::basic_string.
+namespace strops {
+
+template <class S>
+using Ch = typename S::value_type;
+
+template <class C>
+bool InSet(const C* set, C c) {
+  return c && std::char_traits<C>::find(set, std::char_traits<C>::length(set), c);
+}
+
+template <class S>
+int Pos(size_t p) {
+  return p == S::npos ? -1 : int(p);
+}
+
+// Grows with NULs so ReleaseBuffer(-1) finds the written length.
+template <class S>
+Ch<S>* GetBuffer(S& s, int minLength) {
+  if (minLength > 0 && size_t(minLength) > s.size()) s.resize(size_t(minLength), Ch<S>());
+  return s.data();
+}
+
+template <class S>
+Ch<S>* GetBufferSetLength(S& s, int length) {
+  s.resize(length > 0 ? size_t(length) : 0, Ch<S>());
+  return s.data();
+}
+
+template <class S>
+void ReleaseBuffer(S& s, int newLength) {
+  if (newLength < 0) {
+    s.resize(std::char_traits<Ch<S>>::length(s.c_str()));
+  } else if (size_t(newLength) <= s.size()) {
+    s.resize(size_t(newLength));
+  }
+}
+
+template <class S>
+S Mid(const S& s, int first, int count) {
+  if (first < 0) first = 0;
+  if (count < 0) count = 0;
+  if (size_t(first) >= s.size()) return S();
+  return s.substr(size_t(first), size_t(count));
+}
+
+template <class S>
+S Left(const S& s, int count) {
+  return count <= 0 ? S() : s.substr(0, size_t(count));
+}
+
+template <class S>
+S Right(const S& s, int count) {
+  if (count <= 0) return S();
+  if (size_t(count) >= s.size()) return s;
+  return s.substr(s.size() - size_t(count));
+}
+
+template <class S>
+int Replace(S& s, Ch<S> oldCh, Ch<S> newCh) {
+  int n = 0;
+  for (auto& c : s) {
+    if (c == oldCh) {
+      c = newCh;
+      ++n;
+    }
+  }
+  return n;
+}
+
+template <class S>
+int Replace(S& s, const Ch<S>* oldText, const Ch<S>* newText) {
+  if (!oldText || !*oldText) return 0;
+  S from(oldText), to(newText ? newText : S()), out;
+  int n = 0;
+  size_t pos = 0;
+  for (;;) {
+    size_t hit = s.find(from, pos);
+    if (hit == S::npos) break;
+    out.append(s, pos, hit - pos);
+    out += to;
+    pos = hit + from.size();
+    ++n;
+  }
+  if (n) {
+    out.append(s, pos, S::npos);
+    s.swap(out);
+  }
+  return n;
+}
+
+template <class S>
+int Remove(S& s, Ch<S> ch) {
+  size_t before = s.size();
+  s.erase(std::remove(s.begin(), s.end(), ch), s.end());
+  return int(before - s.size());
+}
+
+template <class S>
+size_t InsertPos(const S& s, int index) {
+  return size_t(std::clamp(index, 0, int(s.size())));
+}
+
+template <class S>
+void Delete(S& s, int index, int count) {
+  if (index < 0) index = 0;
+  if (count > 0 && size_t(index) < s.size()) s.erase(size_t(index), size_t(count));
+}
+
+template <class S>
+void TrimLeft(S& s, const Ch<S>* targets) {
+  if (!targets) return;
+  size_t i = 0;
+  while (i < s.size() && InSet(targets, s[i])) ++i;
+  s.erase(0, i);
+}
+
+template <class S>
+void TrimRight(S& s, const Ch<S>* targets) {
+  if (!targets) return;
+  while (!s.empty() && InSet(targets, s.back())) s.pop_back();
+}
+
+template <class S>
+int Find(const S& s, Ch<S> ch, int start) {
+  if (start < 0) start = 0;
+  if (size_t(start) >= s.size()) return -1;
+  return Pos<S>(s.find(ch, size_t(start)));
+}
+
+template <class S>
+int Find(const S& s, const Ch<S>* sub, int start) {
+  if (!sub) return -1;
+  if (start < 0) start = 0;
+  if (size_t(start) > s.size()) return -1;
+  return Pos<S>(s.find(sub, size_t(start)));
+}
+
+template <class S>
+int FindOneOf(const S& s, const Ch<S>* set) {
+  if (!set || !*set) return -1;
+  return Pos<S>(s.find_first_of(set));
+}
+
+// As MFC: `start` moves one past the delimiter that ended the token (length
+// + 1 at the end), and to -1 when no token is left.
+template <class S>
+S Tokenize(const S& s, const Ch<S>* tokens, int& start) {
+  if (start < 0) return S();
+  if (size_t(start) >= s.size()) {
+    start = -1;
+    return S();
+  }
+  if (!tokens || !*tokens) {
+    S r = s.substr(size_t(start));
+    start = int(s.size());
+    return r;
+  }
+  size_t pos = s.find_first_not_of(tokens, size_t(start));
+  if (pos == S::npos) {
+    start = -1;
+    return S();
+  }
+  size_t end = s.find_first_of(tokens, pos);
+  if (end == S::npos) end = s.size();
+  start = int(end + 1);
+  return s.substr(pos, end - pos);
+}
+
+}  // namespace strops
 }  // namespace
 
 CString::CString(const wchar_t* ws) {
@@ -34,24 +207,11 @@ void CString::SetAt(int i, char ch) {
   if (i >= 0 && size_t(i) < m_s.size()) m_s[size_t(i)] = ch;
 }
 
-char* CString::GetBuffer(int minLength) {
-  // Grow with NUL bytes so ReleaseBuffer(-1) finds the written length.
-  if (minLength > 0 && size_t(minLength) > m_s.size()) m_s.resize(size_t(minLength), '\0');
-  return m_s.data();
-}
+char* CString::GetBuffer(int minLength) { return strops::GetBuffer(m_s, minLength); }
 
-char* CString::GetBufferSetLength(int length) {
-  m_s.resize(length > 0 ? size_t(length) : 0, '\0');
-  return m_s.data();
-}
+char* CString::GetBufferSetLength(int length) { return strops::GetBufferSetLength(m_s, length); }
 
-void CString::ReleaseBuffer(int newLength) {
-  if (newLength < 0) {
-    m_s.resize(std::strlen(m_s.c_str()));
-  } else if (size_t(newLength) <= m_s.size()) {
-    m_s.resize(size_t(newLength));
-  }
-}
+void CString::ReleaseBuffer(int newLength) { strops::ReleaseBuffer(m_s, newLength); }
 
 void CString::Truncate(int length) {
   if (length >= 0 && size_t(length) < m_s.size()) m_s.resize(size_t(length));
@@ -74,23 +234,11 @@ int CString::CompareNoCase(const char* s) const {
 
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 
-CString CString::Mid(int first, int count) const {
-  if (first < 0) first = 0;
-  if (count < 0) count = 0;
-  if (size_t(first) >= m_s.size()) return CString();
-  return CString(m_s.substr(size_t(first), size_t(count)));
-}
+CString CString::Mid(int first, int count) const { return CString(strops::Mid(m_s, first, count)); }
 
-CString CString::Left(int count) const {
-  if (count <= 0) return CString();
-  return CString(m_s.substr(0, size_t(count)));
-}
+CString CString::Left(int count) const { return CString(strops::Left(m_s, count)); }
 
-CString CString::Right(int count) const {
-  if (count <= 0) return CString();
-  if (size_t(count) >= m_s.size()) return *this;
-  return CString(m_s.substr(m_s.size() - size_t(count)));
-}
+CString CString::Right(int count) const { return CString(strops::Right(m_s, count)); }
 
 CString CString::SpanIncluding(const char* set) const {
   size_t n = std::strspn(m_s.c_str(), set ? set : "");
@@ -117,61 +265,24 @@ CString& CString::MakeReverse() {
   return *this;
 }
 
-int CString::Replace(char oldCh, char newCh) {
-  int n = 0;
-  for (auto& c : m_s) {
-    if (c == oldCh) {
-      c = newCh;
-      ++n;
-    }
-  }
-  return n;
-}
+int CString::Replace(char oldCh, char newCh) { return strops::Replace(m_s, oldCh, newCh); }
 
-int CString::Replace(const char* oldText, const char* newText) {
-  if (!oldText || !*oldText) return 0;
-  std::string from(oldText), to(newText ? newText : "");
-  std::string out;
-  int n = 0;
-  size_t pos = 0;
-  for (;;) {
-    size_t hit = m_s.find(from, pos);
-    if (hit == std::string::npos) break;
-    out.append(m_s, pos, hit - pos);
-    out += to;
-    pos = hit + from.size();
-    ++n;
-  }
-  if (n) {
-    out.append(m_s, pos, std::string::npos);
-    m_s.swap(out);
-  }
-  return n;
-}
+int CString::Replace(const char* oldText, const char* newText) { return strops::Replace(m_s, oldText, newText); }
 
-int CString::Remove(char ch) {
-  size_t before = m_s.size();
-  m_s.erase(std::remove(m_s.begin(), m_s.end(), ch), m_s.end());
-  return int(before - m_s.size());
-}
+int CString::Remove(char ch) { return strops::Remove(m_s, ch); }
 
 int CString::Insert(int index, char ch) {
-  if (index < 0) index = 0;
-  if (size_t(index) > m_s.size()) index = int(m_s.size());
-  m_s.insert(m_s.begin() + index, ch);
+  m_s.insert(strops::InsertPos(m_s, index), 1, ch);
   return GetLength();
 }
 
 int CString::Insert(int index, const char* s) {
-  if (index < 0) index = 0;
-  if (size_t(index) > m_s.size()) index = int(m_s.size());
-  if (s) m_s.insert(size_t(index), s);
+  if (s) m_s.insert(strops::InsertPos(m_s, index), s);
   return GetLength();
 }
 
 int CString::Delete(int index, int count) {
-  if (index < 0) index = 0;
-  if (count > 0 && size_t(index) < m_s.size()) m_s.erase(size_t(index), size_t(count));
+  strops::Delete(m_s, index, count);
   return GetLength();
 }
 
@@ -194,10 +305,7 @@ CString& CString::TrimLeft(char target) {
 }
 
 CString& CString::TrimLeft(const char* targets) {
-  if (!targets) return *this;
-  size_t i = 0;
-  while (i < m_s.size() && std::strchr(targets, m_s[i]) && m_s[i]) ++i;
-  m_s.erase(0, i);
+  strops::TrimLeft(m_s, targets);
   return *this;
 }
 
@@ -212,65 +320,19 @@ CString& CString::TrimRight(char target) {
 }
 
 CString& CString::TrimRight(const char* targets) {
-  if (!targets) return *this;
-  while (!m_s.empty() && m_s.back() && std::strchr(targets, m_s.back())) m_s.pop_back();
+  strops::TrimRight(m_s, targets);
   return *this;
 }
 
-int CString::Find(char ch, int start) const {
-  if (start < 0) start = 0;
-  if (size_t(start) >= m_s.size()) return -1;
-  size_t p = m_s.find(ch, size_t(start));
-  return p == std::string::npos ? -1 : int(p);
-}
+int CString::Find(char ch, int start) const { return strops::Find(m_s, ch, start); }
 
-int CString::Find(const char* sub, int start) const {
-  if (!sub) return -1;
-  if (start < 0) start = 0;
-  if (size_t(start) > m_s.size()) return -1;
-  size_t p = m_s.find(sub, size_t(start));
-  return p == std::string::npos ? -1 : int(p);
-}
+int CString::Find(const char* sub, int start) const { return strops::Find(m_s, sub, start); }
 
-int CString::ReverseFind(char ch) const {
-  size_t p = m_s.rfind(ch);
-  return p == std::string::npos ? -1 : int(p);
-}
+int CString::ReverseFind(char ch) const { return strops::Pos<decltype(m_s)>(m_s.rfind(ch)); }
 
-int CString::FindOneOf(const char* set) const {
-  if (!set || !*set) return -1;
-  size_t p = m_s.find_first_of(set);
-  return p == std::string::npos ? -1 : int(p);
-}
+int CString::FindOneOf(const char* set) const { return strops::FindOneOf(m_s, set); }
 
-CString CString::Tokenize(const char* tokens, int& start) const {
-  if (start < 0) return CString();
-  if (!tokens || !*tokens) {
-    if (size_t(start) < m_s.size()) {
-      CString r(m_s.substr(size_t(start)));
-      start = int(m_s.size());
-      return r;
-    }
-    start = -1;
-    return CString();
-  }
-  size_t pos = size_t(start);
-  if (pos >= m_s.size()) {
-    start = -1;
-    return CString();
-  }
-  pos = m_s.find_first_not_of(tokens, pos);
-  if (pos == std::string::npos) {
-    start = -1;
-    return CString();
-  }
-  size_t end = m_s.find_first_of(tokens, pos);
-  if (end == std::string::npos) end = m_s.size();
-  CString r(m_s.substr(pos, end - pos));
-  // As MFC: one past the delimiter that ended the token (length + 1 at the end).
-  start = int(end + 1);
-  return r;
-}
+CString CString::Tokenize(const char* tokens, int& start) const { return CString(strops::Tokenize(m_s, tokens, start)); }
 
 void CString::FormatV(const char* fmt, va_list args) {
   if (!fmt) {
@@ -364,24 +426,7 @@ std::wstring KoUtf8ToWide(std::string_view s) {
 std::string KoWideToUtf8(std::wstring_view s) {
   std::string out;
   out.reserve(s.size());
-  for (wchar_t wc : s) {
-    uint32_t cp = uint32_t(wc);
-    if (cp < 0x80) {
-      out += char(cp);
-    } else if (cp < 0x800) {
-      out += char(0xC0 | (cp >> 6));
-      out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += char(0xE0 | (cp >> 12));
-      out += char(0x80 | ((cp >> 6) & 0x3F));
-      out += char(0x80 | (cp & 0x3F));
-    } else {
-      out += char(0xF0 | (cp >> 18));
-      out += char(0x80 | ((cp >> 12) & 0x3F));
-      out += char(0x80 | ((cp >> 6) & 0x3F));
-      out += char(0x80 | (cp & 0x3F));
-    }
-  }
+  for (wchar_t wc : s) ko::AppendUtf8(out, char32_t(wc));
   return out;
 }
 
@@ -623,23 +668,11 @@ CStringW::CStringW(const char* s) : m_s(s ? KoUtf8ToWide(s) : std::wstring()) {}
 
 CStringW::CStringW(const CString& s) : m_s(KoUtf8ToWide(s.str())) {}
 
-wchar_t* CStringW::GetBuffer(int minLength) {
-  if (minLength > 0 && size_t(minLength) > m_s.size()) m_s.resize(size_t(minLength), L'\0');
-  return m_s.data();
-}
+wchar_t* CStringW::GetBuffer(int minLength) { return strops::GetBuffer(m_s, minLength); }
 
-wchar_t* CStringW::GetBufferSetLength(int length) {
-  m_s.resize(length > 0 ? size_t(length) : 0, L'\0');
-  return m_s.data();
-}
+wchar_t* CStringW::GetBufferSetLength(int length) { return strops::GetBufferSetLength(m_s, length); }
 
-void CStringW::ReleaseBuffer(int newLength) {
-  if (newLength < 0) {
-    m_s.resize(std::wcslen(m_s.c_str()));
-  } else if (size_t(newLength) <= m_s.size()) {
-    m_s.resize(size_t(newLength));
-  }
-}
+void CStringW::ReleaseBuffer(int newLength) { strops::ReleaseBuffer(m_s, newLength); }
 
 int CStringW::Compare(const wchar_t* s) const {
   int r = m_s.compare(s ? s : L"");
@@ -656,23 +689,11 @@ int CStringW::CompareNoCase(const wchar_t* s) const {
   }
 }
 
-CStringW CStringW::Mid(int first, int count) const {
-  if (first < 0) first = 0;
-  if (count < 0) count = 0;
-  if (size_t(first) >= m_s.size()) return CStringW();
-  return CStringW(m_s.substr(size_t(first), size_t(count)));
-}
+CStringW CStringW::Mid(int first, int count) const { return CStringW(strops::Mid(m_s, first, count)); }
 
-CStringW CStringW::Left(int count) const {
-  if (count <= 0) return CStringW();
-  return CStringW(m_s.substr(0, size_t(count)));
-}
+CStringW CStringW::Left(int count) const { return CStringW(strops::Left(m_s, count)); }
 
-CStringW CStringW::Right(int count) const {
-  if (count <= 0) return CStringW();
-  if (size_t(count) >= m_s.size()) return *this;
-  return CStringW(m_s.substr(m_s.size() - size_t(count)));
-}
+CStringW CStringW::Right(int count) const { return CStringW(strops::Right(m_s, count)); }
 
 CStringW& CStringW::MakeUpper() {
   for (auto& c : m_s) c = wchar_t(WUpper(c));
@@ -689,58 +710,24 @@ CStringW& CStringW::MakeReverse() {
   return *this;
 }
 
-int CStringW::Replace(wchar_t oldCh, wchar_t newCh) {
-  int n = 0;
-  for (auto& c : m_s) {
-    if (c == oldCh) {
-      c = newCh;
-      ++n;
-    }
-  }
-  return n;
-}
+int CStringW::Replace(wchar_t oldCh, wchar_t newCh) { return strops::Replace(m_s, oldCh, newCh); }
 
-int CStringW::Replace(const wchar_t* oldText, const wchar_t* newText) {
-  if (!oldText || !*oldText) return 0;
-  std::wstring from(oldText), to(newText ? newText : L""), out;
-  int n = 0;
-  size_t pos = 0;
-  for (;;) {
-    size_t hit = m_s.find(from, pos);
-    if (hit == std::wstring::npos) break;
-    out.append(m_s, pos, hit - pos);
-    out += to;
-    pos = hit + from.size();
-    ++n;
-  }
-  if (n) {
-    out.append(m_s, pos, std::wstring::npos);
-    m_s.swap(out);
-  }
-  return n;
-}
+int CStringW::Replace(const wchar_t* oldText, const wchar_t* newText) { return strops::Replace(m_s, oldText, newText); }
 
-int CStringW::Remove(wchar_t ch) {
-  size_t before = m_s.size();
-  m_s.erase(std::remove(m_s.begin(), m_s.end(), ch), m_s.end());
-  return int(before - m_s.size());
-}
+int CStringW::Remove(wchar_t ch) { return strops::Remove(m_s, ch); }
 
 int CStringW::Insert(int index, wchar_t ch) {
-  index = std::clamp(index, 0, GetLength());
-  m_s.insert(m_s.begin() + index, ch);
+  m_s.insert(strops::InsertPos(m_s, index), 1, ch);
   return GetLength();
 }
 
 int CStringW::Insert(int index, const wchar_t* s) {
-  index = std::clamp(index, 0, GetLength());
-  if (s) m_s.insert(size_t(index), s);
+  if (s) m_s.insert(strops::InsertPos(m_s, index), s);
   return GetLength();
 }
 
 int CStringW::Delete(int index, int count) {
-  if (index < 0) index = 0;
-  if (count > 0 && size_t(index) < m_s.size()) m_s.erase(size_t(index), size_t(count));
+  strops::Delete(m_s, index, count);
   return GetLength();
 }
 
@@ -752,10 +739,7 @@ CStringW& CStringW::TrimLeft() {
 }
 
 CStringW& CStringW::TrimLeft(const wchar_t* targets) {
-  if (!targets) return *this;
-  size_t i = 0;
-  while (i < m_s.size() && m_s[i] && std::wcschr(targets, m_s[i])) ++i;
-  m_s.erase(0, i);
+  strops::TrimLeft(m_s, targets);
   return *this;
 }
 
@@ -765,59 +749,19 @@ CStringW& CStringW::TrimRight() {
 }
 
 CStringW& CStringW::TrimRight(const wchar_t* targets) {
-  if (!targets) return *this;
-  while (!m_s.empty() && m_s.back() && std::wcschr(targets, m_s.back())) m_s.pop_back();
+  strops::TrimRight(m_s, targets);
   return *this;
 }
 
-int CStringW::Find(wchar_t ch, int start) const {
-  if (start < 0) start = 0;
-  if (size_t(start) >= m_s.size()) return -1;
-  size_t p = m_s.find(ch, size_t(start));
-  return p == std::wstring::npos ? -1 : int(p);
-}
+int CStringW::Find(wchar_t ch, int start) const { return strops::Find(m_s, ch, start); }
 
-int CStringW::Find(const wchar_t* sub, int start) const {
-  if (!sub) return -1;
-  if (start < 0) start = 0;
-  if (size_t(start) > m_s.size()) return -1;
-  size_t p = m_s.find(sub, size_t(start));
-  return p == std::wstring::npos ? -1 : int(p);
-}
+int CStringW::Find(const wchar_t* sub, int start) const { return strops::Find(m_s, sub, start); }
 
-int CStringW::ReverseFind(wchar_t ch) const {
-  size_t p = m_s.rfind(ch);
-  return p == std::wstring::npos ? -1 : int(p);
-}
+int CStringW::ReverseFind(wchar_t ch) const { return strops::Pos<decltype(m_s)>(m_s.rfind(ch)); }
 
-int CStringW::FindOneOf(const wchar_t* set) const {
-  if (!set || !*set) return -1;
-  size_t p = m_s.find_first_of(set);
-  return p == std::wstring::npos ? -1 : int(p);
-}
+int CStringW::FindOneOf(const wchar_t* set) const { return strops::FindOneOf(m_s, set); }
 
-CStringW CStringW::Tokenize(const wchar_t* tokens, int& start) const {
-  if (start < 0) return CStringW();
-  if (size_t(start) >= m_s.size()) {
-    start = -1;
-    return CStringW();
-  }
-  if (!tokens || !*tokens) {
-    CStringW r(m_s.substr(size_t(start)));
-    start = int(m_s.size());
-    return r;
-  }
-  size_t pos = m_s.find_first_not_of(tokens, size_t(start));
-  if (pos == std::wstring::npos) {
-    start = -1;
-    return CStringW();
-  }
-  size_t end = m_s.find_first_of(tokens, pos);
-  if (end == std::wstring::npos) end = m_s.size();
-  CStringW r(m_s.substr(pos, end - pos));
-  start = int(end + 1);
-  return r;
-}
+CStringW CStringW::Tokenize(const wchar_t* tokens, int& start) const { return CStringW(strops::Tokenize(m_s, tokens, start)); }
 
 void CStringW::FormatRaw(const wchar_t* fmt, ...) {
   if (!fmt) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -673,6 +675,40 @@ BOOL AppProfile::WriteProfileBinary(LPCTSTR section, LPCTSTR entry, LPBYTE pData
   LSTATUS r = RegSetValueEx(key, entry, 0, REG_BINARY, pData, nBytes);
   RegCloseKey(key);
   return r == ERROR_SUCCESS;
+}
+
+}  // namespace ko
+
+namespace ko {
+
+bool ReadProfileValue(LPCTSTR file, LPCTSTR section, LPCTSTR entry, std::string& out) {
+  auto read = [&](LPCTSTR def) {
+    std::string buf(256, '\0');
+    for (;;) {
+      DWORD n = GetPrivateProfileString(section, entry, def, buf.data(), DWORD(buf.size()), file);
+      if (n + 1 < buf.size()) return buf.substr(0, n);
+      buf.resize(buf.size() * 2);
+    }
+  };
+  std::string a = read("0");
+  if (a != "0") {
+    out = a;
+    return true;
+  }
+  // A stored "0" reads the same with any default; a missing entry does not.
+  if (read("1") == "1") return false;
+  out = a;
+  return true;
+}
+
+bool ParseProfileDword(const std::string& s, DWORD& v) {
+  if (s.empty() || s[0] == '-' || s[0] == '+' || s[0] == ' ') return false;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long n = std::strtoull(s.c_str(), &end, 10);
+  if (!end || *end || errno == ERANGE || n > 0xFFFFFFFFull) return false;
+  v = DWORD(n);
+  return true;
 }
 
 }  // namespace ko

@@ -12,6 +12,8 @@
 // they change on disk.
 #pragma once
 
+#include <string>
+
 #include "base/cstring.h"
 #include "base/wintypes.h"
 
@@ -98,5 +100,12 @@ class AppProfile {
   CString m_profileName;
   mutable CString m_profilePath;
 };
+
+// A whole value of an INI file, however long; false when the entry is
+// missing (a stored empty value is there).
+bool ReadProfileValue(LPCTSTR file, LPCTSTR section, LPCTSTR entry, std::string& out);
+// A DWORD as the registry stand-ins store it in INI files: plain decimal
+// digits within 32 bits, nothing else.
+bool ParseProfileDword(const std::string& text, DWORD& value);
 
 }  // namespace ko

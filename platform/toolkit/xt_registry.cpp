@@ -53,26 +53,6 @@ AppNames Current() {
 
 bool Valid(LPCTSTR section, LPCTSTR entry) { return section && *section && entry && *entry; }
 
-// A whole INI value; false when the entry is missing.
-bool IniRead(const CString& file, LPCTSTR section, LPCTSTR entry, std::string& out) {
-  auto read = [&](LPCTSTR def) {
-    std::string buf(256, '\0');
-    for (;;) {
-      DWORD n = GetPrivateProfileString(section, entry, def, buf.data(), DWORD(buf.size()), file);
-      if (n + 1 < buf.size()) return buf.substr(0, n);
-      buf.resize(buf.size() * 2);
-    }
-  };
-  std::string a = read("0");
-  if (a != "0") {
-    out = a;
-    return true;
-  }
-  if (read("1") == "1") return false;
-  out = a;
-  return true;
-}
-
 // Binary data in an INI file as MFC writes it: a letter 'A'+nibble, low nibble first.
 std::string IniBinary(const BYTE* data, size_t n) {
   std::string s(n * 2, 'A');
@@ -91,16 +71,6 @@ bool FromIniBinary(const std::string& s, std::string& out) {
     if (lo < 0 || lo > 15 || hi < 0 || hi > 15) return false;
     out[i] = char((hi << 4) | lo);
   }
-  return true;
-}
-
-bool ParseDword(const std::string& s, DWORD& v) {
-  if (s.empty() || s[0] == '-' || s[0] == '+' || s[0] == ' ') return false;
-  char* end = nullptr;
-  errno = 0;
-  unsigned long long n = strtoull(s.c_str(), &end, 10);
-  if (!end || *end || errno == ERANGE || n > 0xFFFFFFFFull) return false;
-  v = DWORD(n);
   return true;
 }
 
@@ -167,14 +137,14 @@ bool CXTRegistryManager::ReadValue(LPCTSTR section, LPCTSTR entry, DWORD type, s
   AppNames n = Current();
   if (n.registryKey.IsEmpty()) {
     std::string text;
-    if (!IniRead(n.iniFile, section, entry, text)) return false;
+    if (!ko::ReadProfileValue(n.iniFile, section, entry, text)) return false;
     if (type == REG_SZ) {
       data = text;
       return true;
     }
     if (type == REG_DWORD) {
       DWORD v;
-      if (!ParseDword(text, v)) return false;
+      if (!ko::ParseProfileDword(text, v)) return false;
       data.assign(reinterpret_cast<const char*>(&v), sizeof v);
       return true;
     }
@@ -280,7 +250,7 @@ BOOL CXTRegistryManager::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, i
   if (!pnValue) return FALSE;
   if (!UsesRegistry()) {
     std::string text;
-    if (!Valid(lpszSection, lpszEntry) || !IniRead(IniFile(), lpszSection, lpszEntry, text)) return FALSE;
+    if (!Valid(lpszSection, lpszEntry) || !ko::ReadProfileValue(IniFile(), lpszSection, lpszEntry, text)) return FALSE;
     char* end = nullptr;
     long v = strtol(text.c_str(), &end, 10);
     if (end == text.c_str()) return FALSE;
