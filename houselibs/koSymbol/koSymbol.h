@@ -54,6 +54,28 @@ static_assert(sizeof(SymbolInfo) == 100, "SymbolInfo is 100 bytes");
 struct ExchInfo;
 class CKOSymbolListMgr;
 class CSymbolTableMgr;
+namespace ZRAPPV2 {
+class IZRAppV2;
+}
+
+// Restricts the choices of the symbol search dialog. Sub-groups are
+// symbol types, each alone ("6") or with a sub-type ("1:3"), separated by
+// commas; the group flag says what they do: 0 nothing, 1 only symbols of
+// the sub-groups are offered, 2 symbols of the sub-groups are left out.
+class SymbolSearchDlgFilter {
+ public:
+  void SetFilterSubGroups(LPCSTR text);
+  void SetFilterGroup(int flag) { m_group = flag; }
+  CString GetFilterSubGroups() const { return m_text; }
+  int GetFilterGroup() const { return m_group; }
+  // Whether a symbol of this type and sub-type passes.
+  BOOL Accepts(int type, int subType) const;
+
+ private:
+  CString m_text;
+  std::vector<std::pair<int, int>> m_subGroups;  // (type, sub-type or -1)
+  int m_group = 0;
+};
 
 class CListID {
  public:
@@ -207,6 +229,41 @@ class CKOSymbolListMgr {
   // A symbol's record; FALSE for an unknown symbol (info untouched).
   BOOL GetSymbolInfo(LPCSTR id, const ExchInfo* exchanges, int count, SymbolInfo* info) const;
   int GetTradeLotSize(LPCSTR id) const;
+
+  // ---- Dialogs (SymbolListUI.cpp) ----
+  // The symbol-list chooser. The kinds offered: the user's lists, the
+  // holdings, the daily selections, and, when nWithGroups != 0, the groups
+  // (industries, special groups, futures products, warrants by underlying)
+  // and the daily alert lists; bAllSymbols adds the list of all symbols
+  // (type 4), bAllowNone an entry for no list (type 0, empty id). The
+  // current type and id are selected first. TRUE when the user confirmed:
+  // type and id hold the choice; FALSE (also without a manager) leaves
+  // both. The application service is not needed here.
+  static BOOL DoSelectUI(ZRAPPV2::IZRAppV2* app, CKOSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, int* type,
+                         CString& id, int nWithGroups = 1, bool bAllSymbols = false, bool bAllowNone = false);
+  // The symbol search dialog: the typed text is searched by code, full id,
+  // name and pinyin initials (nSearchNow != 0: at once, else from the
+  // first edit); with a list only that list's symbols are offered;
+  // bWithUnquoted also offers directory entries without quotes (alert
+  // lists); the filter restricts the symbol types. Non-zero when the user
+  // picked a symbol: `info` then holds its record; else `info` is as it was.
+  static int DoSearchUI(CKOSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, LPCSTR text, SymbolInfo& info,
+                        int nSearchNow = 1, CListID* list = nullptr, bool bWithUnquoted = false,
+                        const SymbolSearchDlgFilter& filter = SymbolSearchDlgFilter());
+  // The add-to-list dialog for one symbol (DoSymbolAddUI) or several
+  // (DoGroupSymbolAdd, comma-separated ids): the user's lists with a check
+  // box each (those holding every symbol already checked and greyed), the
+  // suggested list (by id or name) checked, and a box for a new list's
+  // name. OK adds the symbols to the checked lists and saves them. TRUE
+  // when something was added.
+  BOOL DoSymbolAddUI(CSymbolTableMgr* table, HWND owner, LPCSTR symbolId, LPCSTR listIdOrName = nullptr);
+  BOOL DoGroupSymbolAdd(CSymbolTableMgr* table, HWND owner, LPCSTR symbols);
+  // The editor of one user list: its name and its symbols (add by search,
+  // remove, move up and down). OK writes the list back and saves the lists;
+  // TRUE then. A null list edits the first user list.
+  BOOL DoGroupListUI(CSymbolTableMgr* table, CSymbolList* list, int reserved, HWND parent, int save = 1);
+  // The message that the lists' cloud synchronisation has not finished.
+  void ShowCloudSyncNotFinishMsg(HWND owner) const;
 
   struct Group;
 

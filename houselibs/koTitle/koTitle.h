@@ -74,6 +74,23 @@ class CKOTitleMgr {
   BOOL AddNewTitle(LPCSTR id, LPCSTR name, LPCSTR fields, int cycle = 0);
   BOOL SaveSysTitleList(const CKOTitle* title = nullptr);
   void SetSupportHalvern(bool support) { m_halvern = support; }
+  // Removes a user set and saves the sets; FALSE for a system set or an
+  // unknown id.
+  BOOL DeleteTitle(LPCSTR id);
+
+  // ---- Dialogs (TitleUI.cpp) ----
+  // The column-set manager: the sets with New, Edit and Delete (a system
+  // set cannot be deleted); `id` is selected first. Non-zero when a set was
+  // added, changed or deleted.
+  int DoTitleSetUI(LPCSTR id, HWND owner);
+  // The editor of a set: name, refresh period in seconds (0 real time,
+  // up to 3600), and its fields picked from the field groups, in order.
+  // OK writes the set back and saves the sets; non-zero then. FALSE for an
+  // unknown id or when cancelled.
+  BOOL DoTitleEditUI(const CString& id, HWND owner);
+  // The same editor for a new user set; the new set's id, empty when
+  // cancelled.
+  CString DoTitleNewUI(HWND owner);
   BOOL IsSupportHalvern() const { return m_halvern; }
 
  private:

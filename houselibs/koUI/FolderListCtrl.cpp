@@ -72,7 +72,10 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CKOFolderListCtrl::CKOFolderListCtrl() = default;
-CKOFolderListCtrl::~CKOFolderListCtrl() = default;
+// The window goes while this is still a folder list, so its records are freed.
+CKOFolderListCtrl::~CKOFolderListCtrl() {
+  if (m_hWnd) DestroyWindow();
+}
 
 void CKOFolderListCtrl::OnDestroy() {
   ClearItems();

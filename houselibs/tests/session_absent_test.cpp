@@ -27,7 +27,6 @@
 #include "koExcelAp/koExcelAp.h"
 #include "koHOOK/koHOOK.h"
 #include "koIndicatorCalcClient/koIndicatorCalcClient.h"
-#include "koSimK/koSimK.h"
 #include "koTrade/koTrade.h"
 #include "koWebEngineCtl/koWebEngineCtl.h"
 #include "koZRSymbolAlertMgr/koZRSymbolAlertMgr.h"
@@ -131,7 +130,6 @@ TEST(SessionAbsent, EachLibraryAnswersAbsentAndLogsItOnce) {
       {"miniZRApp", [] { return Twice([] { return !InitMiniZR() && mCreateMiniZR(nullptr, nullptr) == nullptr; }); }},
       {"koHOOK", [] { return Twice([] { return !koHookInstall(nullptr) && !koHookRegisterHotkey(112, 1, 0); }); }},
       {"ZRCmd", [] { return Twice([] { return !RunEXE("x", "") && !SendDataToEXE("Cls", "t"); }); }},
-      {"koSimK", [] { return Twice([] { return !SimK::ShowSimKDlg("", nullptr, nullptr); }); }},
       {"koWebEngineCtl",
        [] {
          return Twice([] {

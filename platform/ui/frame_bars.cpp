@@ -494,8 +494,13 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWin
                              const RECT& rect, CWnd* pParentWnd, UINT nID) {
   m_strTitle = lpWindowName;
   if (!lpClassName) lpClassName = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
-  int x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
-  if (rect.left == CW_USEDEFAULT && rect.right == 0 && rect.bottom == 0) x = y = cx = cy = CW_USEDEFAULT;
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
+  if (!(rect.left == CW_USEDEFAULT && rect.right == 0 && rect.bottom == 0)) {
+    x = rect.left;
+    y = rect.top;
+    cx = rect.right - rect.left;
+    cy = rect.bottom - rect.top;
+  }
   return CWnd::CreateEx(dwExStyle, lpClassName, lpWindowName, dwStyle, x, y, cx, cy, pParentWnd->GetSafeHwnd(),
                         reinterpret_cast<HMENU>(UINT_PTR(nID)));
 }

@@ -481,17 +481,19 @@ void OpenBar(Tracker& t, int index, bool selectFirst) {
     RedrawBar(t);
     NotifySelect(t, t.barMenu, index, !selectFirst);
   }
-  const Item& it = items[size_t(index)];
-  if (!it.sub || it.Disabled()) return;
-  InitPopup(t, it.sub, index);
+  HMENU sub = items[size_t(index)].sub;
+  if (!sub || items[size_t(index)].Disabled()) return;
+  InitPopup(t, sub, index);
   RECT bar = BarRectScreen(t.barWnd);
   LayoutBar(t.barMenu, bar.right - bar.left);
+  // The pop-up's initialisation may have changed the bar.
   items = Items(t.barMenu);
+  if (size_t(index) >= items.size()) return;
   RECT ir = items[size_t(index)].rect;
   ::OffsetRect(&ir, bar.left, bar.top);
-  ShowLevel(t, it.sub, ir.left, ir.bottom, 0, &ir);
+  ShowLevel(t, sub, ir.left, ir.bottom, 0, &ir);
   if (selectFirst) {
-    std::vector<Item> subItems = Items(it.sub);
+    std::vector<Item> subItems = Items(sub);
     for (size_t i = 0; i < subItems.size(); ++i)
       if (!subItems[i].Separator()) {
         SelectItem(t, 0, int(i), false);
