@@ -3,6 +3,10 @@
 // closes itself.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "RHProxy/RHProxy.h"
+#include "core/util/Watcher.h"
 #include "core/util/WarnningDlg.h"
 #include "core_test_util.h"
 #include "koCommon/koCommon.h"
@@ -67,6 +71,34 @@ TEST_F(WarningDlgTest, ClosesItselfWhenNoExchangeHasARemark) {
   // Not logged in: the login service has no authorisation table.
   CWarnningDlg dlg;
   EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+TEST(ExchangeRemarks, FirstRecordOfTheExchangeWithARemarkAsA16BitId) {
+  RHExchInfo exchanges[3] = {};
+  const std::pair<int, const char*> ex[] = {{12, "上海"}, {1, "台灣"}, {7, "香港"}};
+  for (int i = 0; i < 3; ++i) {
+    exchanges[i].nExchID = ex[i].first;
+    std::strcpy(exchanges[i].szName, ex[i].second);
+  }
+  struct Auth {
+    const char* id;
+    const char* remark;
+  };
+  // 12: first record without a remark, then "0012"; 1: "65537" is 1 as a
+  // 16-bit number; 7: no record with a remark, no row.
+  const Auth records[] = {{"12", ""}, {"0012", "延遲15分"}, {"65537", "即時"}, {"1", "不用"}, {"7", ""}};
+  std::vector<char> auth(std::size(records) * 556, 0);
+  for (size_t i = 0; i < std::size(records); ++i) {
+    std::strcpy(&auth[i * 556], records[i].id);
+    std::strcpy(&auth[i * 556 + 161], records[i].remark);
+  }
+  std::vector<ExchangeRemarkRow> rows = MatchExchangeRemarks(exchanges, 3, auth.data(), int(std::size(records)));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].exchange, "上海");
+  EXPECT_EQ(rows[0].remark, "延遲15分");
+  EXPECT_EQ(rows[1].exchange, "台灣");
+  EXPECT_EQ(rows[1].remark, "即時");
+  EXPECT_TRUE(MatchExchangeRemarks(exchanges, 3, nullptr, 0).empty());
 }
 
 }  // namespace
