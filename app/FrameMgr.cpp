@@ -7,6 +7,7 @@
 #include "app/AppLog.h"
 #include "app/MainFrame.h"
 #include "core/services/LoginBehaviorMgr.h"
+#include "koCommon/koCommon.h"
 #include "koTrade/koTrade.h"
 #include "trade/PWVersionMgr.h"
 #include "core/util/WorkerThread.h"
@@ -145,4 +146,16 @@ int CFrameMgr::StartZRUSDownload() {
   // The companion-program dialog (resource 518) comes with the dialogs.
   GetKOLog()(KOLOG_ERROR).Write("CFrameMgr::StartZRUSDownload - no companion dialog");
   return 0;
+}
+
+int ShowAppMessage(CWnd* owner, const CString& text, UINT style) {
+  UINT buttons = style & 0x0F;
+  if ((style & 0xF0) == 0 && buttons != 2 && buttons < 5) style |= MB_ICONEXCLAMATION;
+  return koShowMessageStr(owner ? owner->GetSafeHwnd() : nullptr, text, style);
+}
+
+int ShowAppMessageId(CWnd* owner, UINT textId, UINT style) {
+  CString text;
+  text.LoadString(textId);
+  return ShowAppMessage(owner, text, style);
 }

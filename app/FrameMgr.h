@@ -141,3 +141,10 @@ CMainFrame* GetOwnerMainFrame(CWnd* window);
 
 // The edition capability registry; null while there is no frame manager.
 IPWVersionMgr* GetPWVersionMgr();
+
+// A message box through the common message function, owned by the window;
+// a style without an icon and with one of the buttons 0, 1, 3 or 4 gets the
+// warning icon. The button pressed.
+int ShowAppMessage(CWnd* owner, const CString& text, UINT style);
+// ShowAppMessage of a string-table text.
+int ShowAppMessageId(CWnd* owner, UINT textId, UINT style);

@@ -24,7 +24,10 @@ class CHtmlExternal {
   virtual void GetSize(CString& size) {}
   virtual void Reserved12(int, int) {}
   virtual void OnDocumentComplete(const CString& url) {}
-  virtual void OnBeforeNavigate(DWORD, DWORD, DWORD, DWORD, DWORD, DWORD) {}
+  // The first value is the address and the third the target frame name
+  // (zero-terminated texts, the frame name empty for the page itself);
+  // pointer-sized so they carry the texts' addresses.
+  virtual void OnBeforeNavigate(DWORD_PTR url, DWORD_PTR, DWORD_PTR frame, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
   virtual void QueryActiveWS(int* active) {}
   virtual void ShowSymbolMenu(const CString& symbolId) {}
   virtual void WriteTagData(const CString& tag, const CString& data) {}

@@ -14,14 +14,7 @@ CRecentSymbolMgr theRecentSymbols;
 CRecentSymbolMgr& GetRecentSymbolMgr() { return theRecentSymbols; }
 
 CRecentSymbolList::CRecentSymbolList(UINT start, LPCTSTR section, LPCTSTR entryFormat, int size, int displayLength)
-    : m_nStart(start), m_strSection(section), m_strEntryFormat(entryFormat), m_nSize(size),
-      m_nDisplayLength(displayLength), m_arrNames(size_t(size)) {}
-
-void CRecentSymbolList::Remove(int index) {
-  if (index < 0 || index >= m_nSize) return;
-  for (int i = index; i < m_nSize - 1; ++i) m_arrNames[size_t(i)] = m_arrNames[size_t(i + 1)];
-  m_arrNames[size_t(m_nSize - 1)].Empty();
-}
+    : CRecentFileList(start, section, entryFormat, size, displayLength) {}
 
 void CRecentSymbolList::Add(LPCTSTR symbol) {
   if (m_nSize <= 0) return;
@@ -30,12 +23,12 @@ void CRecentSymbolList::Add(LPCTSTR symbol) {
   CString text(buf);
   int pos = m_nSize - 1;
   for (int i = 0; i < m_nSize - 1; ++i) {
-    if (m_arrNames[size_t(i)].CompareNoCase(text) == 0) {
+    if (m_arrNames[i].CompareNoCase(text) == 0) {
       pos = i;
       break;
     }
   }
-  for (int i = pos; i > 0; --i) m_arrNames[size_t(i)] = m_arrNames[size_t(i - 1)];
+  for (int i = pos; i > 0; --i) m_arrNames[i] = m_arrNames[i - 1];
   m_arrNames[0] = text;
 }
 
@@ -46,7 +39,7 @@ void CRecentSymbolList::ReadList() {
   for (int i = 0; i < m_nSize; ++i) {
     CString entry;
     entry.Format(m_strEntryFormat.GetString(), i + 1);
-    CString text = profile.GetProfileString(m_strSection, entry, "");
+    CString text = profile.GetProfileString(m_strSectionName, entry, "");
     CString code, exch;
     if (table) {
       auto pair = table->GetSymbolAndExchID(text);
@@ -64,7 +57,7 @@ void CRecentSymbolList::ReadList() {
     if (exch.IsEmpty()) continue;
     CString name;
     if (g_pStkMgr && !g_pStkMgr->LookUpSymbolGetString(2, code, exch, name)) continue;
-    m_arrNames[size_t(kept++)] = text;
+    m_arrNames[kept++] = text;
   }
 }
 
@@ -73,10 +66,10 @@ void CRecentSymbolList::WriteList() {
   for (int i = 0; i < m_nSize; ++i) {
     CString entry;
     entry.Format(m_strEntryFormat.GetString(), i + 1);
-    const CString& name = m_arrNames[size_t(i)];
+    const CString& name = m_arrNames[i];
     // Empty places are removed from the profile so that a cleared list
     // reads back empty.
-    profile.WriteProfileString(m_strSection, entry, name.IsEmpty() ? nullptr : name.GetString());
+    profile.WriteProfileString(m_strSectionName, entry, name.IsEmpty() ? nullptr : name.GetString());
   }
 }
 

@@ -6,29 +6,20 @@
 #include <vector>
 
 #include "afx.h"
+#include "ui/doc.h"
 
-// The list of recent symbols: a recent-file list of symbol ids.
-class CRecentSymbolList {
+// The list of recent symbols: a recent-file list of symbol ids, kept in the
+// program's own profile.
+class CRecentSymbolList : public CRecentFileList {
  public:
   CRecentSymbolList(UINT start, LPCTSTR section, LPCTSTR entryFormat, int size, int displayLength = 30);
-  virtual ~CRecentSymbolList() = default;
 
-  virtual void Remove(int index);
-  virtual void Add(LPCTSTR symbol);
+  using CRecentFileList::Add;
+  void Add(LPCTSTR symbol) override;
   // Loads the entries from the profile, keeping symbols that still exist.
-  virtual void ReadList();
-  virtual void WriteList();
-  int GetSize() const { return m_nSize; }
-  CString& operator[](int index) { return m_arrNames[size_t(index)]; }
-  const CString& operator[](int index) const { return m_arrNames[size_t(index)]; }
-
- private:
-  UINT m_nStart;
-  CString m_strSection;
-  CString m_strEntryFormat;
-  int m_nSize;
-  int m_nDisplayLength;
-  std::vector<CString> m_arrNames;
+  void ReadList() override;
+  // Writes every place; empty places leave no entry.
+  void WriteList() override;
 };
 
 class CRecentSymbolMgr {

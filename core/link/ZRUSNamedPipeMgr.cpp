@@ -16,6 +16,7 @@
 #include "app/StockMgr.h"
 #include "app/koApp.h"
 #include "ipc/ipc.h"
+#include "koCommon/koCommon.h"
 #include "koSymbol/koSymbol.h"
 #include "koTrade/koTrade.h"
 #include "koUtil/KocUtil.h"
@@ -442,11 +443,8 @@ LRESULT CZRUSNamedPipeMgr::ShowStartingNotice(WPARAM, LPARAM) {
   return 0;
 }
 
-int CZRUSNamedPipeMgr::ShowNotice(UINT textId, UINT) {
-  CString text;
-  text.LoadString(textId);
-  GetKOLog()(KOLOG_INFO).Write("ZRUSNamedPipeMgr notice: %s", text.GetString());
-  return IDCANCEL;
+int CZRUSNamedPipeMgr::ShowNotice(UINT textId, UINT style) {
+  return koShowMessage(GetSafeHwnd(), textId, style);
 }
 
 // ===========================================================================

@@ -56,9 +56,8 @@ class CZRUSNamedPipeMgr : public CWnd {
   CString ReadProgress();
   void WriteProgress(const CString& value);
 
-  // A notice from the string table, answered like a message box. The
-  // message boxes come with the dialogs; until then the notice is logged
-  // and answered with IDCANCEL.
+  // A notice from the string table in a message box owned by the manager's
+  // window; the button pressed.
   virtual int ShowNotice(UINT textId, UINT style);
 
  protected:

@@ -14,6 +14,7 @@
 #include "core/util/FreqValid.h"
 #include "core/util/MachineInfo.h"
 #include "core/util/SymbolInput.h"
+#include "koCommon/koCommon.h"
 #include "koStock/koStock.h"
 #include "koSymbol/koSymbol.h"
 #include "koTrade/koTrade.h"
@@ -434,10 +435,8 @@ int CZRHelperImp::GetSymbolListName(const CString* listId, CString& name) {
   }
 }
 
-int CZRHelperImp::ShowMessage(CWnd*, const CString& text, UINT) {
-  // Message boxes come with the dialogs; the text is logged.
-  GetKOLog()(KOLOG_INFO).Write("CZRHelperImp::ShowMessage %s", text.GetString());
-  return 0;
+int CZRHelperImp::ShowMessage(CWnd* owner, const CString& text, UINT style) {
+  return ShowAppMessage(owner, text, style);
 }
 
 BOOL CZRHelperImp::IsEqual(double a, double b) { return std::fabs(a - b) < 1e-7 ? 1 : 0; }
@@ -446,9 +445,8 @@ BOOL CZRHelperImp::IsValidValue(int value, int symbolType, int subType) {
   return ::IsValidPrice(double(value), symbolType, subType) ? 1 : 0;
 }
 
-// The window filters belong to the common-dialog library, absent in this build.
-int CZRHelperImp::SetFilterHwnd(HWND, int) { return 0; }
-int CZRHelperImp::RemoveFilterHwnd(HWND) { return 0; }
+int CZRHelperImp::SetFilterHwnd(HWND hwnd, int replace) { return koSetFilterHwnd(hwnd, replace); }
+int CZRHelperImp::RemoveFilterHwnd(HWND hwnd) { return koRemoveFilterHwnd(hwnd); }
 
 // The server time of the push library, absent in this build.
 int CZRHelperImp::GetServerTime() {

@@ -37,6 +37,13 @@ TEST_F(RecentTest, NewestFirstWithoutDuplicates) {
   EXPECT_EQ(Entries(m.GetList()).size(), 50u);
   EXPECT_EQ((*m.GetList())[0], "S50.TW");
   EXPECT_EQ((*m.GetList())[49], "S1.TW");  // S0 fell out
+  // The list is a recent-file list: its display names come from there.
+  CRecentFileList* files = m.GetList();
+  CString shown;
+  EXPECT_TRUE(files->GetDisplayName(shown, 0, nullptr, 0));
+  EXPECT_EQ(shown, "S50.TW");
+  files->Remove(0);
+  EXPECT_EQ((*m.GetList())[0], "S49.TW");
   m.Clear();
   EXPECT_TRUE(Entries(m.GetList()).empty());
   m.Save();

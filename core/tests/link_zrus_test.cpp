@@ -15,10 +15,12 @@ namespace {
 
 class TestPipeMgr : public CZRUSNamedPipeMgr {
  public:
-  int ShowNotice(UINT textId, UINT) override {
+  int ShowNotice(UINT textId, UINT style) override {
     notices.push_back(textId);
+    if (boxes) return CZRUSNamedPipeMgr::ShowNotice(textId, style);
     return answer;
   }
+  bool boxes = false;  // the real message boxes
   std::vector<UINT> notices;
   int answer = IDCANCEL;
 };
@@ -210,6 +212,24 @@ TEST_F(ZRUSTest, CompanionStatesBeforeACommand) {
   mgr.OpenPage("01");
   EXPECT_EQ(mgr.notices.size(), before);
   EXPECT_EQ(ReadCompanion().rfind("openpageno;PWPARAM", 0), 0u);
+}
+
+TEST_F(ZRUSTest, NoticesAreMessageBoxesOfTheirStrings) {
+  coretest::UseTestResources();
+  mgr.boxes = true;
+  // Not installed: the question; Cancel starts nothing, OK the download.
+  TestFrameMgr fm;
+  kotest::ScriptMessageBox("即將安裝美股程式", IDCANCEL);
+  mgr.OpenPage("01");
+  EXPECT_EQ(fm.downloads, 0);
+  kotest::ScriptMessageBox(65158, IDOK);
+  mgr.OpenPage("01");
+  EXPECT_EQ(fm.downloads, 1);
+  // The starting notice comes through the manager's window.
+  kotest::ScriptMessageBox("美股程式啟動中", IDOK);
+  mgr.SendMessage(WM_USER + 554, 0, 0);
+  EXPECT_EQ(kotest::PendingScripts(), 0u);
+  kotest::ClearScripts();
 }
 
 TEST_F(ZRUSTest, LaunchKeepsTheKeyOffTheCommandLine) {

@@ -5,6 +5,7 @@
 #include "core_test_util.h"
 #include "koStock/koStock.h"
 #include "koSymbol/koSymbol.h"
+#include "testkit/testkit.h"
 
 namespace {
 
@@ -26,9 +27,13 @@ TEST_F(SymbolInputTest, TypedTextBecomesOneId) {
     EXPECT_EQ(id, c.id) << c.typed;
   }
   CString id = "untouched";
+  // No single symbol: the search dialog, cancelled here.
+  for (int i = 0; i < 2; ++i)
+    kotest::ScriptDialog(56000, [](HWND d) { ::SendMessage(d, WM_COMMAND, IDCANCEL, 0); });
   EXPECT_EQ(ParseSymbolInput(nullptr, "NOSUCH.TW", id, "", TRUE), 0);
   EXPECT_EQ(ParseSymbolInput(nullptr, "2330.XX", id, "", TRUE), 0);  // unknown exchange
   EXPECT_EQ(id, "untouched");
+  EXPECT_EQ(kotest::PendingScripts(), 0u);
   EXPECT_EQ(ParseSymbolWithExchange(nullptr, "2330.TW", id, 1, "", TRUE), 1);
   EXPECT_EQ(id, "2330.TW");
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/koApp.h"
 #include "core/util/WebCtrlUtil.h"
+#include "koWebEngineCtl/koWebEngineCtl.h"
 #include "trade/UserHtmlSink.h"
 
 namespace {
@@ -48,11 +50,25 @@ TEST(WebCtrlUtil, ControlCreation) {
   RecordingSink s;
   EXPECT_EQ(CWebCtrlUtil::CreateChromeCtrl(1, RECT{}, nullptr, &s, 1, 0x50000000, 0, "about:blank", false, 0xFFFFFF),
             nullptr);
-  // The Chromium engine is absent in this build: no control for kind 0 either.
+  // Kind 0 needs a parent window for its control.
   EXPECT_EQ(CWebCtrlUtil::CreateChromeCtrl(0, RECT{}, nullptr, &s, 1, 0x50000000, 0, "about:blank", false, 0xFFFFFF),
             nullptr);
   EXPECT_EQ(CWebCtrlUtil::GetEngineKind("http://x"), 0);
   CallPageScript(nullptr, "fn", "arg");
+
+  // In a window: a control with the application's id and the bridge.
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr));
+  IZRWebCtrl* ctrl =
+      CWebCtrlUtil::CreateChromeCtrl(0, RECT{}, &host, &s, 1, 0x50000000, 0, "about:blank", false, 0xFFFFFF);
+  ASSERT_NE(ctrl, nullptr);
+  EXPECT_EQ(ctrl->GetExternal(), &s);
+  EXPECT_EQ(kowebctl::GetRecord(ctrl)->appId, theApp.GetAppString("APPID"));
+  CallPageScript(ctrl, "fn", "arg");
+  ASSERT_EQ(kowebctl::GetRecord(ctrl)->scripts.size(), 1u);
+  EXPECT_EQ(kowebctl::GetRecord(ctrl)->scripts[0].args, (std::vector<CString>{"arg"}));
+  ctrl->Destroy();
+  host.DestroyWindow();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "koSymbol/koSymbol.h"
 #include "koSymbolStore/koSymbolStore.h"
 #include "koSymbolStoreBridge/koSymbolStoreBridge.h"
+#include "KOSProxy/KOSProxy.h"
 #include "koUtil/Split.h"
 #include "settings/SysParam.h"
 
@@ -106,48 +107,111 @@ bool Lookup(const CString& text, const CUIntArray* givenOrder, bool exchangeOnly
   return false;
 }
 
-int Parse(const CString& typed, CString& outID, const CUIntArray* order, bool exchangeOnly) {
+// Step 5: the symbol library's search dialog, with the default exchange
+// order of the caller, else the user's, else the session's.
+bool SearchDialog(HWND parent, const CString& text, const CUIntArray* givenOrder, int dialogArg,
+                  const CString& subGroups, BOOL groupFlag, CString& answer) {
+  CKOSymbolListMgr* lists = ListMgr();
+  if (!lists) return false;
+  CUIntArray order;
+  if (givenOrder && givenOrder->GetSize() > 0) {
+    order.Copy(*givenOrder);
+  } else {
+    if (g_pSysData) g_pSysData->GetUserDefExchOrder(order);
+    if (order.GetSize() == 0) {
+      char buf[1024] = {};
+      if (KOSGetUserInfo(0, buf, "", sizeof buf)) {
+        buf[sizeof buf - 1] = 0;
+        koUtil_fnSplit(CString(buf), order, ',', TRUE);
+      }
+    }
+  }
+  lists->LoadDefExchOrder(order);
+  SymbolSearchDlgFilter filter;
+  filter.SetFilterSubGroups(subGroups);
+  filter.SetFilterGroup(groupFlag);
+  SymbolInfo info = {};
+  if (!CKOSymbolListMgr::DoSearchUI(lists, TableMgr(), parent, text, info, dialogArg, nullptr, false, filter))
+    return false;
+  answer = info.szSymbolID;
+  return true;
+}
+
+int Parse(HWND parent, const CString& typed, CString& outID, const CUIntArray* order, bool exchangeOnly,
+          int dialogArg, const CString& subGroups, BOOL groupFlag) {
   if (!ListMgr()) return 0;
   CString text = typed;
   text.Trim(" ");
   CString answer;
-  // No single symbol: the choice is the symbol library's search dialog,
-  // which this build of the library does not offer; nothing is picked.
-  if (!Lookup(text, order, exchangeOnly, answer)) return 0;
+  if (!Lookup(text, order, exchangeOnly, answer) &&
+      !SearchDialog(parent, text, order, dialogArg, subGroups, groupFlag, answer))
+    return 0;
   outID = answer;
+  return 1;
+}
+
+int ChooseThrough(CWnd* parent, const CString& text, CString& outID, CString& outText, const CUIntArray* order) {
+  CString id, display;
+  HWND hwnd = parent ? parent->GetSafeHwnd() : nullptr;
+  int found = order ? ParseSymbolInputInExchanges(hwnd, text, id, *order, CString(), TRUE)
+                    : ParseSymbolInput(hwnd, text, id, CString(), TRUE);
+  if (!found) return 0;
+  if (!GetSymbolInfoText(id, display)) return 0;
+  outID = id;
+  outText = display;
+  return 1;
+}
+
+int ChooseFromEdit(CWnd* edit, CWnd* parent, CString text, CString& outID, CString& outText,
+                   const CUIntArray* order) {
+  if (edit && !edit->GetSafeHwnd()) return 0;
+  if (text.IsEmpty() && edit) edit->GetWindowText(text);
+  if (!ChooseThrough(parent, text, outID, outText, order)) return 0;
+  if (edit) edit->SetWindowText(outText);
   return 1;
 }
 
 }  // namespace
 
-int ParseSymbolInput(HWND, const CString& text, CString& outID, CString, BOOL) {
-  return Parse(text, outID, nullptr, false);
+int ParseSymbolInput(HWND parent, const CString& text, CString& outID, CString subGroups, BOOL groupFlag) {
+  return Parse(parent, text, outID, nullptr, false, 1, subGroups, groupFlag);
 }
 
-int ParseSymbolInputInExchanges(HWND, const CString& text, CString& outID, const CUIntArray& order, CString, BOOL) {
-  return Parse(text, outID, &order, false);
+int ParseSymbolInputInExchanges(HWND parent, const CString& text, CString& outID, const CUIntArray& order,
+                                CString subGroups, BOOL groupFlag) {
+  return Parse(parent, text, outID, &order, false, 1, subGroups, groupFlag);
 }
 
-int ParseSymbolWithExchange(HWND, const CString& text, CString& outID, BYTE, CString, BOOL) {
-  return Parse(text, outID, nullptr, true);
+int ParseSymbolWithExchange(HWND parent, const CString& text, CString& outID, BYTE dialogMode, CString subGroups,
+                            BOOL groupFlag) {
+  return Parse(parent, text, outID, nullptr, true, dialogMode, subGroups, groupFlag);
 }
 
-int ChooseSymbol(CWnd*, CString text, CString& outID, CString& outText) {
-  CString id, display;
-  if (!ParseSymbolInput(nullptr, text, id, CString(), TRUE)) return 0;
-  if (!GetSymbolInfoText(id, display)) return 0;
-  outID = id;
-  outText = display;
+int ShowSymbolSearchDialog(HWND parent, const CString& text, CString& outID, CString subGroups, BOOL groupFlag) {
+  if (!ListMgr()) return 0;
+  CString trimmed = text;
+  trimmed.Trim(" ");
+  CString answer;
+  if (!SearchDialog(parent, trimmed, nullptr, 1, subGroups, groupFlag, answer)) return 0;
+  outID = answer;
   return 1;
 }
 
-int ChooseSymbolInExchanges(CWnd*, CString text, CString& outID, CString& outText, const CUIntArray& order) {
-  CString id, display;
-  if (!ParseSymbolInputInExchanges(nullptr, text, id, order, CString(), TRUE)) return 0;
-  if (!GetSymbolInfoText(id, display)) return 0;
-  outID = id;
-  outText = display;
-  return 1;
+int ChooseSymbol(CWnd* parent, CString text, CString& outID, CString& outText) {
+  return ChooseThrough(parent, text, outID, outText, nullptr);
+}
+
+int ChooseSymbolInExchanges(CWnd* parent, CString text, CString& outID, CString& outText, const CUIntArray& order) {
+  return ChooseThrough(parent, text, outID, outText, &order);
+}
+
+int ChooseSymbolFromEdit(CWnd* edit, CWnd* parent, CString text, CString& outID, CString& outText) {
+  return ChooseFromEdit(edit, parent, text, outID, outText, nullptr);
+}
+
+int ChooseSymbolFromEditInExchanges(CWnd* edit, CWnd* parent, CString text, CString& outID, CString& outText,
+                                    const CUIntArray& order) {
+  return ChooseFromEdit(edit, parent, text, outID, outText, &order);
 }
 
 int GetSymbolInfoText(const CString& id, CString& outText) {

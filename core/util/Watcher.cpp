@@ -137,6 +137,24 @@ CString GetDelayedQuoteNoticeText() {
   return text;
 }
 
+std::vector<ExchangeRemarkRow> MatchExchangeRemarks(const RHExchInfo* exchanges, int exchangeCount, const char* auth,
+                                                    int authCount) {
+  std::vector<ExchangeRemarkRow> rows;
+  if (!exchanges || !auth) return rows;
+  const int kAuthSize = 556, kRemarkAt = 161;
+  for (int e = 0; e < exchangeCount; ++e) {
+    for (int a = 0; a < authCount; ++a) {
+      const char* record = auth + size_t(a) * kAuthSize;
+      const char* remark = record + kRemarkAt;
+      if (short(atoi(record)) == short(exchanges[e].nExchID) && *remark) {
+        rows.push_back({CString(exchanges[e].szName), CString(remark)});
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
 std::vector<ExchangeRemarkRow> CollectExchangeRemarks() {
   std::vector<ExchangeRemarkRow> rows;
   RHExchInfo* exchanges = nullptr;
@@ -144,19 +162,8 @@ std::vector<ExchangeRemarkRow> CollectExchangeRemarks() {
   if (!RHGetExch(&exchanges, &exchangeCount, 1)) return rows;
   char* auth = nullptr;
   int authCount = 0;
-  const int kAuthSize = 556, kRemarkAt = 161;
-  if (KOSGetLoginInfoAuth(0, &auth, &authCount) && auth) {
-    for (int e = 0; e < exchangeCount; ++e) {
-      for (int a = 0; a < authCount; ++a) {
-        const char* record = auth + size_t(a) * kAuthSize;
-        const char* remark = record + kRemarkAt;
-        if (short(atoi(record)) == short(exchanges[e].nExchID) && *remark) {
-          rows.push_back({CString(exchanges[e].szName), CString(remark)});
-          break;
-        }
-      }
-    }
-  }
+  if (KOSGetLoginInfoAuth(0, &auth, &authCount) && auth)
+    rows = MatchExchangeRemarks(exchanges, exchangeCount, auth, authCount);
   delete[] auth;
   delete[] exchanges;
   return rows;

@@ -59,6 +59,12 @@ struct ExchangeRemarkRow {
 // authorisation record of that exchange with a remark; exchanges without one
 // give no row. Empty when either table cannot be read.
 std::vector<ExchangeRemarkRow> CollectExchangeRemarks();
+// The matching of CollectExchangeRemarks over the two tables: login
+// authorisation records of 556 bytes, the exchange id as decimal text at
+// byte 0 (compared as a 16-bit number), the remark at byte 161.
+struct RHExchInfo;
+std::vector<ExchangeRemarkRow> MatchExchangeRemarks(const RHExchInfo* exchanges, int exchangeCount, const char* auth,
+                                                    int authCount);
 
 // String `id` after the edition's id substitution; with the flag, the text
 // formatted with the application title (string 57344).

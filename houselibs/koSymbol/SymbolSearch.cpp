@@ -125,7 +125,8 @@ void SymbolSearchDlgFilter::SetFilterSubGroups(LPCSTR text) {
 }
 
 BOOL SymbolSearchDlgFilter::Accepts(int type, int subType) const {
-  if (m_group != 1 && m_group != 2) return TRUE;
+  // Without sub-groups the flag has nothing to restrict.
+  if ((m_group != 1 && m_group != 2) || m_subGroups.empty()) return TRUE;
   bool listed = std::any_of(m_subGroups.begin(), m_subGroups.end(), [&](const std::pair<int, int>& g) {
     return g.first == type && (g.second < 0 || g.second == subType);
   });

@@ -61,7 +61,8 @@ class IZRAppV2;
 // Restricts the choices of the symbol search dialog. Sub-groups are
 // symbol types, each alone ("6") or with a sub-type ("1:3"), separated by
 // commas; the group flag says what they do: 0 nothing, 1 only symbols of
-// the sub-groups are offered, 2 symbols of the sub-groups are left out.
+// the sub-groups are offered, 2 symbols of the sub-groups are left out;
+// without sub-groups every symbol passes.
 class SymbolSearchDlgFilter {
  public:
   void SetFilterSubGroups(LPCSTR text);

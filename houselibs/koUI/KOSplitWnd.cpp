@@ -1,5 +1,7 @@
 #include "koUI/KOSplitWnd.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <climits>
 #include <numeric>
@@ -271,11 +273,36 @@ void CKOSplitWnd::OnSize(UINT nType, int cx, int cy) {
   if (CSize(cx, cy) == m_area.GetSize()) return;
   CSize min = CalcMinSize();
   if (cx < min.cx || cy < min.cy) return;
+  CSize was = m_area.GetSize();
+  if (m_nMaxResize > 0 && std::abs(cx - was.cx) <= m_nMaxResize && std::abs(cy - was.cy) <= m_nMaxResize &&
+      ShiftFarEdges(CSize(cx, cy))) {
+    RepositionPanes();
+    OnAction(0);
+    return;
+  }
   CArea scaled = m_lastArea.GetCount() == m_area.GetCount() ? m_lastArea : m_area;
   if (!scaled.Scale(CSize(cx, cy))) return;
   m_area = scaled;
   RepositionPanes();
   OnAction(0);
+}
+
+BOOL CKOSplitWnd::ShiftFarEdges(CSize size) {
+  CLine lines[4 * KOAREA_MAX + 4];
+  int n = m_area.LayoutToLines(lines, 4 * KOAREA_MAX + 4);
+  if (n < 4) return FALSE;
+  const int right = lines[2].pt1.x, bottom = lines[3].pt1.y;
+  const int dx = size.cx - m_area.GetSize().cx, dy = size.cy - m_area.GetSize().cy;
+  for (int i = 0; i < n; ++i) {
+    for (CPoint* p : {&lines[i].pt1, &lines[i].pt2}) {
+      if (p->x == right) p->x += dx;
+      if (p->y == bottom) p->y += dy;
+    }
+  }
+  CArea moved = m_area;
+  if (!moved.LinesToLayout(lines, n) || !moved.IsValid()) return FALSE;
+  m_area = moved;
+  return TRUE;
 }
 
 BOOL CKOSplitWnd::HitDivider(CPoint pt, int* orientation, int* edge) const {

@@ -13,6 +13,10 @@
 // resized, 1 a divider was moved, 2 an area was split, 3 areas were merged.
 // Pane sorting (SetSortPane, on by default): after a change the pane list is
 // kept in reading order (top, then left).
+// Resize steps (SetMaxResize, 0 by default): a change of the window's size
+// by at most that many pixels in each direction is taken up by the areas
+// along the right and bottom edges alone; a bigger change scales the
+// dividers in proportion.
 //
 // CreatePanes (area, params[256], class): one window of the class per area,
 //   window i getting params[i] as its lpCreateParams; FALSE as soon as one
@@ -60,6 +64,8 @@ class CKOSplitWnd : public CWnd {
   PANEINFO* GetPaneInfo(int index);
 
   void SetSortPane(int bSort) { m_bSortPane = bSort; }
+  void SetMaxResize(int nPixels) { m_nMaxResize = nPixels < 0 ? 0 : nPixels; }
+  int GetMaxResize() const { return m_nMaxResize; }
   void SortPaneInfoList_Y();
   void ResortPanes() { SortPaneInfoList_Y(); }
   // Moves pane window `index` to its area rectangle.
@@ -108,6 +114,8 @@ class CKOSplitWnd : public CWnd {
   CRect TrackerRect(int pos) const;
   void DestroyPaneAt(int index);
   CWnd* MakeWindow(CRuntimeClass* pClass, const CRect& rect, UINT nID, LPVOID param);
+  // The areas along the right and bottom edges take up a size change.
+  BOOL ShiftFarEdges(CSize size);
   DECLARE_MESSAGE_MAP()
 
   CArea m_area;
@@ -115,6 +123,7 @@ class CKOSplitWnd : public CWnd {
   PANEINFO m_panes[KOAREA_MAX];
   CRuntimeClass* m_pPaneClass = nullptr;
   BOOL m_bSortPane = TRUE;
+  int m_nMaxResize = 0;
   BOOL m_bTracking = FALSE;
   int m_nTrackOrientation = 0;
   int m_nTrackEdge = 0;

@@ -16,3 +16,7 @@
 #include "koUI/KOListCtrls.h"
 #include "koUI/KOMiscCtrls.h"
 #include "koUI/FolderListCtrl.h"
+#include "koUI/SelectDate.h"
+#include "koUI/DialogUtil.h"
+#include "koUI/OwnerDrawCaptionDlg.h"
+#include "koUI/PswdDlg.h"

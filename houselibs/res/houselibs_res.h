@@ -111,3 +111,13 @@
 #define IDS_HL_SIMK_NOSYMBOL 56135     // no symbol chosen
 #define IDS_HL_TV_MONITORS 56140       // monitor count out of range
 #define IDS_HL_TV_ROWS 56141           // rows out of range
+
+// ---- koUI (date picker, password dialogs) ----
+#define IDD_HL_SELECTDATE 55540        // koSelectDate
+#define IDC_HL_SELECTDATE_CAL 1001
+#define IDD_HL_PSWD_INPUT 55541        // CreatePswdInputDlg: a new password, typed twice
+#define IDD_HL_PSWD_CHECK 55542        // CreatePswdCheckDlg: the password asked for
+#define IDC_HL_PSWD_EDIT 1001
+#define IDC_HL_PSWD_CONFIRM 1002
+#define IDS_HL_PSWD_EMPTY 55543
+#define IDS_HL_PSWD_MISMATCH 55544

@@ -40,8 +40,11 @@ TEST_F(koUIIconButtonTest, StripCellIsDrawnScaledWithItsTransparentColourClear) 
   edit.SetFocus();
   click(up, 16, 16);
   EXPECT_EQ(parent.Count(WM_COMMAND, BN_CLICKED), 1);
-  for (const auto& n : parent.Of(WM_COMMAND))
-    if (n.code == BN_CLICKED) EXPECT_EQ(n.id, 1103u);
+  for (const auto& n : parent.Of(WM_COMMAND)) {
+    if (n.code == BN_CLICKED) {
+      EXPECT_EQ(n.id, 1103u);
+    }
+  }
   EXPECT_EQ(::GetFocus(), edit.m_hWnd);
   up.SetNoFocus(FALSE);
   advance(1000);  // not a double click

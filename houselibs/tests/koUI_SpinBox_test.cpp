@@ -61,7 +61,9 @@ TEST_F(koUISpinBoxTest, ValuesAreIntsInUnitsOfTheDecimalPlaces) {
   for (const Parse& p : parses) {
     int v = 0;
     EXPECT_EQ(CKOSpinBox::ParseValue(p.text, p.dp, v), p.ok ? TRUE : FALSE) << p.text;
-    if (p.ok) EXPECT_EQ(v, p.value) << p.text;
+    if (p.ok) {
+      EXPECT_EQ(v, p.value) << p.text;
+    }
   }
   EXPECT_EQ(CKOSpinBox::GetDpBase(0), 1);
   EXPECT_EQ(CKOSpinBox::GetDpBase(2), 100);

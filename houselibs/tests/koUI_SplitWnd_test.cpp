@@ -231,6 +231,38 @@ TEST_F(koUISplitWndTest, DraggingADividerMovesThePanesOnBothSidesAndReports) {
   split.DestroyWindow();
 }
 
+TEST_F(koUISplitWndTest, SmallResizeStepsGoToTheFarAreasOnly) {
+  hltest::RecorderWnd host;
+  ASSERT_TRUE(host.CreateTop(600, 500));
+  NotedSplit split;
+  ASSERT_TRUE(split.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 501, 401), &host, 9401));
+  void* params[KOAREA_MAX] = {};
+  ASSERT_TRUE(split.CreatePanes(Four(), params, RUNTIME_CLASS(TestPane)));
+  split.SetMaxResize(5);
+  const CArea before = split.GetArea();
+  split.MoveWindow(0, 0, 506, 397);  // +5, -4: one step
+  pump();
+  const CArea& after = split.GetArea();
+  ASSERT_TRUE(after.IsValid());
+  for (int i = 0; i < 4; ++i) {
+    CRect b = before.GetRect(i), a = after.GetRect(i);
+    EXPECT_EQ(a.left, b.left) << i;
+    EXPECT_EQ(a.top, b.top) << i;
+    EXPECT_EQ(a.right, b.right == 501 - 1 ? b.right + 5 : b.right) << i;  // the border is 1
+    EXPECT_EQ(a.bottom, b.bottom == 401 - 1 ? b.bottom - 4 : b.bottom) << i;
+  }
+  CRect r;
+  split.GetPane(2)->GetWindowRect(&r);
+  split.ScreenToClient(&r);
+  EXPECT_EQ(r, after.GetRect(2));
+  // A bigger change scales the dividers.
+  split.MoveWindow(0, 0, 1001, 801);
+  pump();
+  EXPECT_NEAR(split.GetArea().GetRect(0).right, 2 * before.GetRect(0).right, 1);
+  EXPECT_EQ(split.actions, (std::vector<int>{0, 0}));
+  split.DestroyWindow();
+}
+
 TEST_F(koUISplitWndTest, SplittingAndMergingMakeAndDestroyPaneWindows) {
   hltest::RecorderWnd host;
   ASSERT_TRUE(host.CreateTop(600, 500));

@@ -28,7 +28,6 @@
 #include "koHOOK/koHOOK.h"
 #include "koIndicatorCalcClient/koIndicatorCalcClient.h"
 #include "koTrade/koTrade.h"
-#include "koWebEngineCtl/koWebEngineCtl.h"
 #include "koZRSymbolAlertMgr/koZRSymbolAlertMgr.h"
 #include "miniZRApp/miniZRApp.h"
 #include "testkit/test_env.h"
@@ -130,15 +129,6 @@ TEST(SessionAbsent, EachLibraryAnswersAbsentAndLogsItOnce) {
       {"miniZRApp", [] { return Twice([] { return !InitMiniZR() && mCreateMiniZR(nullptr, nullptr) == nullptr; }); }},
       {"koHOOK", [] { return Twice([] { return !koHookInstall(nullptr) && !koHookRegisterHotkey(112, 1, 0); }); }},
       {"ZRCmd", [] { return Twice([] { return !RunEXE("x", "") && !SendDataToEXE("Cls", "t"); }); }},
-      {"koWebEngineCtl",
-       [] {
-         return Twice([] {
-           CStringArray switches;
-           return !InitkoWebEngineCtl("sub", switches, "TW", FALSE, 5) && IsBrowserShutDown() &&
-                  CreatekoWebEngineCtl(nullptr, nullptr, "KOP", "about:blank", false, 0xFFFFFF) == nullptr &&
-                  GetZRWebByID(1) == nullptr;
-         });
-       }},
   };
   for (const AbsentCase& c : cases) {
     EXPECT_TRUE(c.answersAbsent()) << c.library;

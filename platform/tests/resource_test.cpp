@@ -573,6 +573,30 @@ TEST(ResourceLibrary, DialogAndStringTableLoadBackById) {
   EXPECT_TRUE(FreeLibrary(lib));
 }
 
+TEST(ResourceLibrary, CarriesTheCoreNoticesAndTheExchangeQuoteDialog) {
+  HINSTANCE lib = LoadLibrary(KO_BUILD_DIR "/koVersion.dll");
+  ASSERT_NE(lib, nullptr) << KoLastModuleError();
+  const std::pair<UINT, const char*> texts[] = {
+      {6706, "通知中心"}, {37098, "交易所"}, {38966, "備註"}, {38882, "投資人依延遲報價進行委託者,"},
+      {38883, "請先確認價差風險。"}, {64783, "確認要修改個人資料嗎？"}, {65158, "即將安裝美股程式"}};
+  for (const auto& [id, want] : texts) {
+    char text[256] = {0};
+    EXPECT_GT(LoadString(lib, id, text, sizeof text), 0) << id;
+    EXPECT_STREQ(text, want) << id;
+  }
+  ko::DialogTemplate d;
+  ASSERT_TRUE(ko::LoadDialogTemplate(lib, MAKEINTRESOURCE(25194), &d));
+  EXPECT_EQ(d.caption, "交易所報價資訊");
+  bool list = false, notice = false;
+  for (const auto& it : d.items) {
+    if (it.id == 1261) list = it.className == "SysListView32" && (it.style & 0x3u) == 0x1u;  // LVS_REPORT
+    if (it.id == 651) notice = true;
+  }
+  EXPECT_TRUE(list);
+  EXPECT_TRUE(notice);
+  EXPECT_TRUE(FreeLibrary(lib));
+}
+
 // ---- the compiler
 
 struct KrcRun {

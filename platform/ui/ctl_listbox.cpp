@@ -895,6 +895,10 @@ BOOL CCheckListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
   return CListBox::Create(dwStyle, rect, pParentWnd, nID);
 }
 
+CCheckListBox::~CCheckListBox() {
+  if (m_hWnd && FromHandlePermanent(m_hWnd) == this) DestroyWindow();
+}
+
 void CCheckListBox::PreSubclassWindow() { CListBox::PreSubclassWindow(); }
 
 CCheckListBox::CheckData* CCheckListBox::DataOf(int nIndex) {

@@ -100,6 +100,9 @@ class CCheckListBox : public CListBox {
   DECLARE_DYNAMIC(CCheckListBox)
  public:
   CCheckListBox() = default;
+  // The window goes while this is still a check-list box, so the check
+  // records of its items are freed.
+  ~CCheckListBox() override;
 
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
   // BS_CHECKBOX, BS_AUTOCHECKBOX, BS_AUTO3STATE or BS_3STATE.
