@@ -253,6 +253,10 @@ void CXTPImageManagerIcon::SetIcon(HICON hIcon, XTPImageState state) {
   else m_icons.erase(state);
 }
 
+void CXTPImageManagerIcon::SetIcon(const CXTPImageManagerIconHandle& hHandle, XTPImageState state) {
+  SetIcon(hHandle.CreateIcon(), state);
+}
+
 HICON CXTPImageManagerIcon::GetIcon(XTPImageState state) const {
   auto it = m_icons.find(state);
   if (it != m_icons.end()) return it->second;
@@ -907,4 +911,65 @@ void CXTPPaintManager::DrawListBoxControl(CDC* pDC, CXTPControl* pButton, CRect 
   CRect tr = rcButton;
   tr.left += 4;
   pDC->DrawText(pButton->GetCaption(), &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+// ---- Icon handles and transparent bitmaps ----
+
+CXTPImageManagerIconHandle::~CXTPImageManagerIconHandle() {
+  if (m_hIcon) ::DestroyIcon(m_hIcon);
+  if (m_hBitmap) ::DeleteObject(m_hBitmap);
+}
+
+CSize CXTPImageManagerIconHandle::GetExtent() const {
+  BITMAP bm{};
+  if (m_hBitmap && ::GetObject(m_hBitmap, sizeof bm, &bm)) return CSize(bm.bmWidth, bm.bmHeight);
+  ICONINFO info{};
+  if (!m_hIcon || !::GetIconInfo(m_hIcon, &info)) return CSize(0, 0);
+  CSize size(0, 0);
+  if (info.hbmColor && ::GetObject(info.hbmColor, sizeof bm, &bm)) size = CSize(bm.bmWidth, bm.bmHeight);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  if (info.hbmMask) ::DeleteObject(info.hbmMask);
+  return size;
+}
+
+HICON CXTPImageManagerIconHandle::CreateIcon() const {
+  if (m_hIcon) return ::CopyIcon(m_hIcon);
+  if (!m_hBitmap) return nullptr;
+  CSize size = GetExtent();
+  CImageList il;
+  if (size.cx <= 0 || size.cy <= 0 || !il.Create(size.cx, size.cy, ILC_COLOR32, 1, 0)) return nullptr;
+  CBitmap* bmp = CBitmap::FromHandle(m_hBitmap);
+  if (il.Add(bmp, static_cast<CBitmap*>(nullptr)) < 0) return nullptr;
+  return il.ExtractIcon(0);
+}
+
+BOOL CXTPTransparentBitmap::GetTransparentColor(COLORREF& clrTransparent) const {
+  if (!m_hBitmap) return FALSE;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc.m_hDC, m_hBitmap);
+  clrTransparent = dc.GetPixel(0, 0);
+  ::SelectObject(dc.m_hDC, old);
+  return TRUE;
+}
+
+HICON CXTPTransparentBitmap::ConvertToIcon() const {
+  COLORREF key = 0;
+  BITMAP bm{};
+  if (!GetTransparentColor(key) || !::GetObject(m_hBitmap, sizeof bm, &bm)) return nullptr;
+  CImageList il;
+  if (!il.Create(bm.bmWidth, bm.bmHeight, ILC_COLOR24 | ILC_MASK, 1, 0)) return nullptr;
+  if (il.Add(CBitmap::FromHandle(m_hBitmap), key) < 0) return nullptr;
+  return il.ExtractIcon(0);
+}
+
+void CXTPPaintManager::DrawImage(CDC* pDC, CPoint pt, CSize sz, CXTPImageManagerIcon* pImage, BOOL bSelected,
+                                 BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped, BOOL) {
+  if (!pDC || !pImage) return;
+  XTPImageState state = xtpImageNormal;
+  if (!bEnabled) state = xtpImageDisabled;
+  else if ((bPressed || bPopuped) && pImage->HasState(xtpImagePressed)) state = xtpImagePressed;
+  else if (bSelected && pImage->HasState(xtpImageHot)) state = xtpImageHot;
+  else if (bChecked && pImage->HasState(xtpImageChecked)) state = xtpImageChecked;
+  pImage->Draw(pDC, pt, sz, state);
 }

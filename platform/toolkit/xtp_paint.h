@@ -192,6 +192,42 @@ COLORREF GetXtremeColor(UINT nIndex);
 
 enum XTPImageState { xtpImageNormal = 0, xtpImageDisabled = 1, xtpImageHot = 2, xtpImageChecked = 3, xtpImagePressed = 4 };
 
+// An icon or a 32-bit bitmap with alpha, owned by the handle (destroyed
+// with it).
+class CXTPImageManagerIconHandle {
+ public:
+  CXTPImageManagerIconHandle() = default;
+  explicit CXTPImageManagerIconHandle(HICON hIcon) : m_hIcon(hIcon) {}
+  explicit CXTPImageManagerIconHandle(HBITMAP hBitmap) : m_hBitmap(hBitmap) {}
+  ~CXTPImageManagerIconHandle();
+  CXTPImageManagerIconHandle(const CXTPImageManagerIconHandle&) = delete;
+  CXTPImageManagerIconHandle& operator=(const CXTPImageManagerIconHandle&) = delete;
+  HICON GetIcon() const { return m_hIcon; }
+  HBITMAP GetBitmap() const { return m_hBitmap; }
+  BOOL IsEmpty() const { return !m_hIcon && !m_hBitmap; }
+  BOOL IsAlpha() const { return m_hBitmap != nullptr; }
+  CSize GetExtent() const;
+  // A new icon of the same picture (the caller destroys it); null when empty.
+  HICON CreateIcon() const;
+
+ private:
+  HICON m_hIcon = nullptr;
+  HBITMAP m_hBitmap = nullptr;
+};
+
+// A bitmap whose top-left pixel's colour is transparent.
+class CXTPTransparentBitmap {
+ public:
+  explicit CXTPTransparentBitmap(HBITMAP hBitmap) : m_hBitmap(hBitmap) {}
+  BOOL GetTransparentColor(COLORREF& clrTransparent) const;
+  // A new icon of the bitmap with that colour left out (the caller destroys
+  // it); null without a bitmap.
+  HICON ConvertToIcon() const;
+
+ private:
+  HBITMAP m_hBitmap;
+};
+
 // One command's icon at one width, in its states.
 class CXTPImageManagerIcon : public CCmdTarget {
  public:
@@ -204,6 +240,8 @@ class CXTPImageManagerIcon : public CCmdTarget {
   CSize GetExtent() const { return CSize(m_nWidth, m_nHeight); }
   // Takes over the icon (destroyed with this object).
   void SetIcon(HICON hIcon, XTPImageState state = xtpImageNormal);
+  // A copy of the handle's picture.
+  void SetIcon(const CXTPImageManagerIconHandle& hHandle, XTPImageState state = xtpImageNormal);
   HICON GetIcon(XTPImageState state = xtpImageNormal) const;
   BOOL HasState(XTPImageState state) const;
   // Draws the state's icon; a disabled state without its own icon is the
@@ -322,6 +360,12 @@ class CXTPPaintManager : public CCmdTarget {
 
   // Controls: with bDraw FALSE only the size is computed.
   virtual CSize DrawControl(CDC* pDC, CXTPControl* pButton, BOOL bDraw = TRUE);
+  // A control's image in the state its flags give: disabled (grey unless it
+  // has its own icon); else the first of pressed (or popped), hot and
+  // checked that applies and has an icon; else normal.
+  virtual void DrawImage(CDC* pDC, CPoint pt, CSize sz, CXTPImageManagerIcon* pImage, BOOL bSelected, BOOL bPressed,
+                         BOOL bEnabled = TRUE, BOOL bChecked = FALSE, BOOL bPopuped = FALSE,
+                         BOOL bToolBarImage = TRUE);
   virtual CSize DrawControlToolBarParent(CDC* pDC, CXTPControl* pButton, BOOL bDraw);
   virtual CSize DrawControlPopupParent(CDC* pDC, CXTPControl* pButton, BOOL bDraw);
   virtual CSize DrawControlComboBox(CDC* pDC, CXTPControlComboBox* pComboBox, BOOL bDraw);
