@@ -5,7 +5,7 @@
 // keeps the focused row in view across a sort.
 #pragma once
 
-#include "koReportBase/XTPReportControl.h"
+#include "toolkit/xtp_report.h"
 
 // A paint manager with the text font, its bold form and an optional fixed
 // row height (pixels; 0: from the text font).

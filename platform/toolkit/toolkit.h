@@ -19,3 +19,4 @@
 #include "toolkit/xt_colorpicker.h"
 #include "toolkit/xt_hyperlink.h"
 #include "toolkit/xt_pager.h"
+#include "toolkit/xtp_report.h"

@@ -1,4 +1,4 @@
-#include "koReportBase/XTPReportControl.h"
+#include "toolkit/xtp_report.h"
 
 #include <algorithm>
 #include <cstdlib>
