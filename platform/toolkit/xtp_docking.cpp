@@ -1117,7 +1117,16 @@ BOOL CXTPDockingPaneLayout::Load(LPCTSTR lpszSection) {
 
 // ---- CXTPDockingPanePaintManager ----
 
-CXTPDockingPanePaintManager::CXTPDockingPanePaintManager() { RefreshMetrics(); }
+CXTPDockingPanePaintManager::CXTPDockingPanePaintManager() : m_pTabPaintManager(new CXTPTabPaintManager) {
+  RefreshMetrics();
+}
+
+void CXTPDockingPanePaintManager::SetTabPaintManager(CXTPTabPaintManager* pTabPaintManager) {
+  if (pTabPaintManager == m_pTabPaintManager.get()) return;
+  m_pTabPaintManager.reset(pTabPaintManager ? pTabPaintManager : new CXTPTabPaintManager);
+  m_pTabPaintManager->RefreshMetrics();
+  m_nTabsHeight = m_pTabPaintManager->GetItemHeight();
+}
 
 CXTPDockingPanePaintManager::~CXTPDockingPanePaintManager() = default;
 
@@ -1133,6 +1142,7 @@ void CXTPDockingPanePaintManager::RefreshMetrics() {
   dc.SelectObject(old);
   m_nCaptionHeight = std::max<int>(tm.tmHeight + 6, kButtonSize + 4);
   m_nTabsHeight = tm.tmHeight + 8;
+  if (m_pTabPaintManager) m_nTabsHeight = m_pTabPaintManager->GetItemHeight();
 }
 
 void CXTPDockingPanePaintManager::DrawCaption(CDC* pDC, CXTPDockingPaneTabbedContainer* pPane, CRect rc) {
@@ -1186,15 +1196,17 @@ void CXTPDockingPanePaintManager::DrawSplitter(CDC* pDC, CRect rc, BOOL) {
 
 void CXTPDockingPanePaintManager::DrawPaneTabs(CDC* pDC, CXTPDockingPaneTabbedContainer* pPane,
                                               const std::vector<CRect>& rcTabs) {
-  CFont* old = pDC->SelectObject(&m_fntCaption);
+  // In the tab paint manager's font and colours.
+  CXTPTabColorSet* colors = m_pTabPaintManager->GetColorSet();
+  CFont* old = pDC->SelectObject(m_pTabPaintManager->GetFont());
   pDC->SetBkMode(TRANSPARENT);
   for (int i = 0; i < pPane->GetItemCount() && i < int(rcTabs.size()); ++i) {
     CXTPDockingPane* p = pPane->GetItem(i);
     CRect r = rcTabs[size_t(i)];
     BOOL sel = p == pPane->GetSelected();
-    pDC->FillSolidRect(&r, sel ? ::GetSysColor(COLOR_WINDOW) : ::GetSysColor(COLOR_3DFACE));
-    pDC->Draw3dRect(&r, ::GetSysColor(COLOR_3DSHADOW), ::GetSysColor(COLOR_3DSHADOW));
-    pDC->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+    pDC->FillSolidRect(&r, sel ? colors->m_clrButtonSelected : colors->m_clrButtonNormal);
+    pDC->Draw3dRect(&r, colors->m_clrFrameBorder, colors->m_clrFrameBorder);
+    pDC->SetTextColor(colors->m_clrText);
     pDC->DrawText(p->GetTabCaption(), &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
   }
   pDC->SelectObject(old);

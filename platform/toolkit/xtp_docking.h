@@ -23,9 +23,11 @@
 // dragging splitters are not part of it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "toolkit/xtp_paint.h"
+#include "toolkit/xtp_tabcontrol.h"
 #include "ui/frame.h"
 
 class CXTPDockingPane;
@@ -456,6 +458,10 @@ class CXTPDockingPanePaintManager : public CCmdTarget {
   virtual void DrawSplitter(CDC* pDC, CRect rc, BOOL bHoriz);
   virtual void DrawPaneTabs(CDC* pDC, CXTPDockingPaneTabbedContainer* pPane, const std::vector<CRect>& rcTabs);
   CFont* GetCaptionFont() { return &m_fntCaption; }
+  // The look of the panes' tabs: their font and colours. The paint manager
+  // owns it; a theme may hand over its own.
+  CXTPTabPaintManager* GetTabPaintManager() const { return m_pTabPaintManager.get(); }
+  void SetTabPaintManager(CXTPTabPaintManager* pTabPaintManager);
   int GetCaptionHeight() const { return m_nCaptionHeight; }
   int GetTabsHeight() const { return m_nTabsHeight; }
   // Settings a theme may keep (plain drawing uses none of them).
@@ -467,6 +473,7 @@ class CXTPDockingPanePaintManager : public CCmdTarget {
   CFont m_fntCaption;
   int m_nCaptionHeight = 20;
   int m_nTabsHeight = 22;
+  std::unique_ptr<CXTPTabPaintManager> m_pTabPaintManager;
 };
 
 namespace XTPDockingPanePaintThemes {

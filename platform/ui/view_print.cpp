@@ -449,7 +449,7 @@ UINT CPreviewView::FindPageRect(CPoint& point) {
 void CPreviewView::OnLButtonDown(UINT, CPoint point) {
   UINT page = FindPageRect(point);
   if (page >= m_nPages) return;
-  SetZoomState(m_nZoomState == ZOOM_IN ? ZOOM_OUT : m_nZoomState + 1, page, point);
+  SetZoomState(m_nZoomState == ZOOM_IN ? UINT(ZOOM_OUT) : m_nZoomState + 1, page, point);
 }
 
 void CPreviewView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
