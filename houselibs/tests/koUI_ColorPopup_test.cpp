@@ -212,6 +212,76 @@ TEST_F(koUIColorTest, KeysMoveTheCursorEnterPicksEscapeCancels) {
   }
 }
 
+// A colour button that opens the library's pop-up instead of the toolkit's,
+// and a parent that asks the button's pop-up which cell was picked when the
+// button passes the pick on.
+class PopupPicker : public CXTColorPicker {
+ public:
+  CMyXTColorPopup* popup = nullptr;
+  std::vector<COLORREF> palette = Palette();
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == XTWM_COLORPICKER_SHOWPOPUP) {
+      popup = new CMyXTColorPopup(TRUE, 0);
+      CRect rc;
+      GetClientRect(&rc);
+      rc.DeflateRect(1, 1);
+      ClientToScreen(&rc);
+      if (!popup->Create(rc, this, 64, palette.data(), GetColor(), GetDefaultColor(), FALSE)) {
+        delete popup;
+        popup = nullptr;
+        return 0;
+      }
+      popup->SetFocus();
+      return 1;
+    }
+    return CXTColorPicker::WindowProc(message, wParam, lParam);
+  }
+};
+
+class PickerParent : public RecorderWnd {
+ public:
+  PopupPicker* picker = nullptr;
+  std::vector<int> pickedIndex;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND && HIWORD(wParam) == CPN_XT_SELENDOK && picker && picker->popup) {
+      COLOR_CELL cell;
+      pickedIndex.push_back(picker->popup->GetCurSel(&cell) ? cell.nIndex : -1);
+    }
+    return RecorderWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(koUIColorTest, AColourButtonOpensThePopupAndItsParentLearnsTheCell) {
+  PickerParent parent;
+  ASSERT_TRUE(parent.CreateTop(300, 200));
+  PopupPicker picker;
+  parent.picker = &picker;
+  ASSERT_TRUE(picker.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(20, 20, 80, 42), &parent, 1102));
+  picker.SetDefaultColor(RGB(9, 9, 9));
+  picker.SetColor(picker.palette[3]);
+  pump();
+  for (int target : {0, 30}) {
+    click(picker, 30, 10);
+    pump();
+    ASSERT_NE(picker.popup, nullptr);
+    HWND h = picker.popup->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(h));
+    CPoint p = picker.popup->GetCell(target)->rect.CenterPoint();
+    click(h, p.x, p.y);
+    pump();
+    EXPECT_FALSE(::IsWindow(h));
+    picker.popup = nullptr;
+  }
+  std::vector<int> expected = {0, 30};
+  EXPECT_EQ(parent.pickedIndex, expected) << "the default entry is cell 0";
+  EXPECT_EQ(picker.GetColor(), picker.palette[29]);
+  EXPECT_EQ(parent.Count(WM_COMMAND, CPN_XT_SELENDOK), 2);
+}
+
 // A list that, like the field lists, keeps three special values as text.
 class SpecialColourList : public CColorListCtrl {
  public:
