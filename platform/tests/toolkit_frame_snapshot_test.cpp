@@ -49,6 +49,19 @@ END_MESSAGE_MAP()
 
 class ToolkitFrameSnapshotTest : public ResourceFixture {};
 
+// A theme that notes how the close button is drawn.
+class CNotingTheme : public CXTPDockingPaneOffice2003Theme {
+ public:
+  CRect closeRect;
+  BOOL closeHot = FALSE;
+  void DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton, COLORREF clrButton) override {
+    CXTPDockingPaneOffice2003Theme::DrawCaptionButton(pDC, pButton, clrButton);
+    if (pButton->GetID() != XTP_IDS_DOCKINGPANE_CLOSE) return;
+    closeRect = pButton->GetRect();
+    closeHot = pButton->IsSelected();
+  }
+};
+
 // The text was drawn in the window and stands out from its background.
 void ExpectReadable(HWND hwnd, const std::string& text) {
   const DrawEntry* e = FindText(hwnd, text);
@@ -125,5 +138,32 @@ TEST_F(ToolkitFrameSnapshotTest, TabbedPanesDrawTheirTabsInTheTabPaintManagersFo
   EXPECT_EQ(tab->fontHeight, -14);
   EXPECT_EQ(tab->textColor, RGB(128, 0, 0));
   snapshot(main->m_hWnd, std::string(KO_BUILD_DIR) + "/toolkit_frame_tabbed_panes.png");
+  main->DestroyWindow();
+}
+
+TEST_F(ToolkitFrameSnapshotTest, ACaptionButtonUnderTheMouseIsDrawnHot) {
+  CTestApp app;
+  auto* main = new CSnapMain;
+  ASSERT_TRUE(main->LoadFrame(IDR_TESTMAIN, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  main->MoveWindow(0, 0, 800, 500);
+  app.m_pMainWnd = main;
+  main->ShowWindow(SW_SHOW);
+  auto* theme = new CNotingTheme;
+  theme->m_clrCaptionButtonHot = RGB(255, 200, 0);
+  main->m_panes.SetCustomTheme(theme);
+  CXTPDockingPane* pane = main->m_panes.CreatePane(kWatchPane, CRect(0, 0, 200, 200), xtpPaneDockLeft);
+  ASSERT_NE(pane, nullptr);
+  main->RecalcLayout();
+  pump();
+  pump();
+  HWND container = pane->GetParentContainer()->m_hWnd;
+  ASSERT_FALSE(theme->closeRect.IsRectEmpty());
+  EXPECT_FALSE(theme->closeHot);
+  CPoint c = theme->closeRect.CenterPoint();
+  move(container, c.x, c.y);
+  EXPECT_TRUE(theme->closeHot);
+  EXPECT_EQ(pixel(container, theme->closeRect.left + 1, theme->closeRect.top + 1), RGB(255, 200, 0));
+  move(container, 10, theme->closeRect.bottom + 40);
+  EXPECT_FALSE(theme->closeHot);
   main->DestroyWindow();
 }

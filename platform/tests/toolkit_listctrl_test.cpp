@@ -116,3 +116,16 @@ TEST_F(ToolkitListCtrlTest, TheSorterComparesNumbersAsNumbers) {
     EXPECT_EQ(Column(1), c.want) << "type " << int(c.type);
   }
 }
+
+TEST_F(ToolkitListCtrlTest, WithColumnSizingDisabledTheDividersDoNotMove) {
+  CRect r;
+  list.m_header.GetItemRect(0, &r);
+  int before = list.GetColumnWidth(0);
+  list.DisableColumnSizing(TRUE);
+  drag(list.m_header.m_hWnd, CPoint(r.right - 1, r.CenterPoint().y), CPoint(r.right + 40, r.CenterPoint().y));
+  EXPECT_EQ(list.GetColumnWidth(0), before);
+  advance(1000);
+  list.DisableColumnSizing(FALSE);
+  drag(list.m_header.m_hWnd, CPoint(r.right - 1, r.CenterPoint().y), CPoint(r.right + 40, r.CenterPoint().y));
+  EXPECT_GT(list.GetColumnWidth(0), before);
+}

@@ -18,3 +18,4 @@
 #include "toolkit/xt_listctrl.h"
 #include "toolkit/xt_colorpicker.h"
 #include "toolkit/xt_hyperlink.h"
+#include "toolkit/xt_pager.h"

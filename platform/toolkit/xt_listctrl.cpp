@@ -60,6 +60,18 @@ BOOL CXTListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   return CListCtrl::OnNotify(wParam, lParam, pResult);
 }
 
+LRESULT CXTListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Dividers held before anything else sees the header's notice.
+  if (message == WM_NOTIFY && m_bNoColumnSizing) {
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    CHeaderCtrl* header = GetHeaderCtrl();
+    if (hdr && header && hdr->hwndFrom == header->GetSafeHwnd() &&
+        (hdr->code == UINT(HDN_BEGINTRACKA) || hdr->code == UINT(HDN_BEGINTRACKW)))
+      return TRUE;
+  }
+  return CListCtrl::WindowProc(message, wParam, lParam);
+}
+
 // ---- CXTSortClass ----
 
 namespace {

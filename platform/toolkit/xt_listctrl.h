@@ -14,6 +14,10 @@
 #define HDN_ITEMCLICKA (HDN_FIRST - 2)
 #define HDN_ITEMCLICKW (HDN_FIRST - 22)
 #endif
+#ifndef HDN_BEGINTRACKA
+#define HDN_BEGINTRACKA (HDN_FIRST - 6)
+#define HDN_BEGINTRACKW (HDN_FIRST - 26)
+#endif
 
 // A header that shows the sort arrow of one column.
 class CXTHeaderCtrl : public CHeaderCtrl {
@@ -49,12 +53,16 @@ class CXTListBase {
   // handles them; TRUE when handled.
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   virtual CListCtrl* GetListCtrlImpl() = 0;
+  // The user may not drag the column dividers.
+  void DisableColumnSizing(BOOL bDisable) { m_bNoColumnSizing = bDisable; }
+  BOOL IsColumnSizingDisabled() const { return m_bNoColumnSizing; }
 
   int m_nSortedCol = -1;
   BOOL m_bAscending = TRUE;
 
  protected:
   CXTHeaderCtrl* m_pHeader = nullptr;
+  BOOL m_bNoColumnSizing = FALSE;
 };
 
 class CXTListCtrl : public CListCtrl, public CXTListBase {
@@ -64,6 +72,7 @@ class CXTListCtrl : public CListCtrl, public CXTListBase {
   ~CXTListCtrl() override;
   CListCtrl* GetListCtrlImpl() override { return this; }
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 // How CXTSortClass compares the texts of a column.

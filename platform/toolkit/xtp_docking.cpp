@@ -177,6 +177,8 @@ ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONUP()
 ON_WM_MOUSEACTIVATE()
 ON_WM_SETFOCUS()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
 CXTPDockingPaneTabbedContainer::CXTPDockingPaneTabbedContainer(CXTPDockingPaneLayout* pLayout)
@@ -417,6 +419,30 @@ void CXTPDockingPaneTabbedContainer::OnLButtonDown(UINT, CPoint point) {
     }
   // A click on the caption activates the pane.
   if (m_pSelected) SelectPane(m_pSelected, TRUE);
+}
+
+void CXTPDockingPaneTabbedContainer::OnMouseMove(UINT, CPoint point) {
+  CXTPDockingPaneCaptionButton* hot = HitTestCaptionButton(point);
+  if (m_pPressed && hot != m_pPressed) hot = nullptr;
+  if (hot == m_pHot) return;
+  if (m_pHot) {
+    m_pHot->m_bSelected = FALSE;
+    InvalidateRect(&m_pHot->m_rcButton, FALSE);
+  }
+  m_pHot = hot;
+  if (hot) {
+    hot->m_bSelected = TRUE;
+    InvalidateRect(&hot->m_rcButton, FALSE);
+    TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+    ::TrackMouseEvent(&tme);
+  }
+}
+
+void CXTPDockingPaneTabbedContainer::OnMouseLeave() {
+  if (!m_pHot) return;
+  m_pHot->m_bSelected = FALSE;
+  InvalidateRect(&m_pHot->m_rcButton, FALSE);
+  m_pHot = nullptr;
 }
 
 void CXTPDockingPaneTabbedContainer::OnLButtonUp(UINT, CPoint point) {
@@ -1168,7 +1194,13 @@ void CXTPDockingPanePaintManager::DrawCaption(CDC* pDC, CXTPDockingPaneTabbedCon
 void CXTPDockingPanePaintManager::DrawCaptionButton(CDC* pDC, CXTPDockingPaneCaptionButton* pButton,
                                                    COLORREF clrButton) {
   CRect r = pButton->GetRect();
-  if (pButton->IsPressed()) pDC->Draw3dRect(&r, ::GetSysColor(COLOR_3DSHADOW), ::GetSysColor(COLOR_3DHILIGHT));
+  if (pButton->IsPressed()) {
+    pDC->FillSolidRect(&r, m_clrCaptionButtonPressed);
+    pDC->Draw3dRect(&r, ::GetSysColor(COLOR_3DSHADOW), ::GetSysColor(COLOR_3DHILIGHT));
+  } else if (pButton->IsSelected()) {
+    pDC->FillSolidRect(&r, m_clrCaptionButtonHot);
+    pDC->Draw3dRect(&r, ::GetSysColor(COLOR_3DHILIGHT), ::GetSysColor(COLOR_3DSHADOW));
+  }
   CPoint c = r.CenterPoint();
   if (pButton->GetID() == XTP_IDS_DOCKINGPANE_CLOSE) {
     // An x.

@@ -155,6 +155,8 @@ class CXTPDockingPaneCaptionButton {
   CRect GetRect() const { return m_rcButton; }
   CXTPDockingPaneBase* GetPane() const { return m_pPane; }
   BOOL IsPressed() const { return m_bPressed; }
+  // The mouse is over it.
+  BOOL IsSelected() const { return m_bSelected; }
   // Bit 1: the pane is docked (the pin points down).
   DWORD GetState() const { return m_dwState; }
 
@@ -162,6 +164,7 @@ class CXTPDockingPaneCaptionButton {
   CXTPDockingPaneBase* m_pPane;
   CRect m_rcButton;
   BOOL m_bPressed = FALSE;
+  BOOL m_bSelected = FALSE;
   DWORD m_dwState = 0;
 };
 
@@ -266,6 +269,8 @@ class CXTPDockingPaneTabbedContainer : public CWnd, public CXTPDockingPaneBase {
   afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
   afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnMouseLeave();
 
  protected:
   friend class CXTPDockingPaneManager;
@@ -287,6 +292,7 @@ class CXTPDockingPaneTabbedContainer : public CWnd, public CXTPDockingPaneBase {
   CXTPDockingPaneCaptionButton m_btnClose;
   CXTPDockingPaneCaptionButton m_btnPin;
   CXTPDockingPaneCaptionButton* m_pPressed = nullptr;
+  CXTPDockingPaneCaptionButton* m_pHot = nullptr;
   BOOL m_bTitleVisible = TRUE;
   DECLARE_MESSAGE_MAP()
 };
@@ -464,6 +470,9 @@ class CXTPDockingPanePaintManager : public CCmdTarget {
   void SetTabPaintManager(CXTPTabPaintManager* pTabPaintManager);
   int GetCaptionHeight() const { return m_nCaptionHeight; }
   int GetTabsHeight() const { return m_nTabsHeight; }
+  // Fills of a caption button under the mouse and held down.
+  COLORREF m_clrCaptionButtonHot = ::GetSysColor(COLOR_3DHILIGHT);
+  COLORREF m_clrCaptionButtonPressed = ::GetSysColor(COLOR_3DSHADOW);
   // Settings a theme may keep (plain drawing uses none of them).
   int m_nCaptionFontGap = 0;
   BOOL m_bUseOfficeFont = FALSE;
