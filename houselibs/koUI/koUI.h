@@ -20,3 +20,6 @@
 #include "koUI/DialogUtil.h"
 #include "koUI/OwnerDrawCaptionDlg.h"
 #include "koUI/PswdDlg.h"
+#include "koUI/KotTab.h"
+#include "koUI/ColorPopup.h"
+#include "koUI/ColorListCtrl.h"

@@ -121,3 +121,6 @@
 #define IDC_HL_PSWD_CONFIRM 1002
 #define IDS_HL_PSWD_EMPTY 55543
 #define IDS_HL_PSWD_MISMATCH 55544
+
+// ---- koUI (colour pop-ups, colour lists) ----
+#define IDS_HL_CLR_DEFAULT 55600       // the colour pop-ups' default cell
