@@ -20,6 +20,7 @@ class CommDlgTest : public dlgtest::ResourceFixture {
  protected:
   void SetUp() override {
     ResourceFixture::SetUp();
+    ko::SetPrinterDialogSupport({});  // no printer, whatever ran before
     dir_ = std::filesystem::temp_directory_path() / ("ko-commdlg-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "sub");

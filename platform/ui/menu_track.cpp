@@ -6,6 +6,7 @@
 // messages are taken out of the queue by the loop, everything else is
 // dispatched as usual (timers and posted messages keep running).
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct Tracker {
   bool chosen = false;
   UINT result = 0;
   HWND capture = nullptr;
+  // Where the mouse last was: a move message at the same place (a window
+  // appearing under a resting cursor) selects nothing.
+  POINT lastMouse{INT_MIN, INT_MIN};
 };
 
 thread_local Tracker* t_tracker = nullptr;
@@ -537,6 +541,10 @@ bool HitTest(Tracker& t, POINT screen, int* level, int* item) {
 
 void OnMouse(Tracker& t, const MSG& m) {
   POINT screen = m.pt;
+  if (m.message == WM_MOUSEMOVE) {
+    if (screen.x == t.lastMouse.x && screen.y == t.lastMouse.y) return;
+  }
+  t.lastMouse = screen;
   int level = 0, item = -1;
   bool over = HitTest(t, screen, &level, &item);
   bool up = m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP;
@@ -803,6 +811,7 @@ UINT TrackPopup(HMENU menu, UINT flags, int x, int y, HWND owner, const RECT* ex
   Tracker t;
   t.owner = owner;
   t.flags = flags;
+  ::GetCursorPos(&t.lastMouse);
   Tracker* outer = t_tracker;
   t_tracker = &t;
   if (!(flags & TPM_NONOTIFY)) {
@@ -835,6 +844,7 @@ void TrackBar(HWND hwnd, int item, bool keyboard) {
   Tracker t;
   t.owner = hwnd;
   t.bar = true;
+  ::GetCursorPos(&t.lastMouse);
   t.barMenu = menu;
   t.barWnd = hwnd;
   Tracker* outer = t_tracker;
