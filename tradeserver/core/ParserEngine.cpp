@@ -30,12 +30,10 @@ void Refill(CStringArray& array, int size) {
   array.SetSize(size);
 }
 
-// As Refill, keeping the strings' storage when the size stays.
+// As Refill, keeping the strings' storage (a row end may have grown the
+// array by a field past the map's).
 void Empty(CStringArray& array, int size) {
-  if (array.GetSize() != size) {
-    Refill(array, size);
-    return;
-  }
+  if (array.GetSize() != size) array.SetSize(size);
   for (CString& value : array) value.Empty();
 }
 

@@ -37,6 +37,9 @@ class IParserContext {
   virtual CMirlFmt* GetResultWriter() = 0;
   // Appends the row's fields in position order; returns their number.
   virtual int CopyRecordFields(CStringArray& out) = 0;
+  // The row's fields in position order, for a row end that takes them over
+  // (moves them out) once nothing more reads them: no details follow.
+  virtual CStringArray& RecordFields() = 0;
 
  protected:
   ~IParserContext() = default;
@@ -117,6 +120,7 @@ class CParserEngine : public IParserContext {
   void Log(int level, const char* format, ...) override;
   CMirlFmt* GetResultWriter() override { return m_pWriter; }
   int CopyRecordFields(CStringArray& out) override;
+  CStringArray& RecordFields() override { return m_rowFields; }
 
  private:
   // The Row elements of a scan in their order, walked as they are
