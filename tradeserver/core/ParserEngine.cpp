@@ -274,6 +274,12 @@ std::vector<XmlElement>& CParserEngine::CRowList::MakeElements() {
   return m_elements;
 }
 
+pugi::xml_node CParserEngine::CRowList::NextNode() {
+  const pugi::xml_node node = m_next;
+  if (node) m_next = node.next_sibling("Row");
+  return node;
+}
+
 XmlElement CParserEngine::CRowList::Next() {
   if (!m_elements.empty()) return m_nextElement < m_elements.size() ? m_elements[m_nextElement++] : XmlElement();
   while (m_next) {
@@ -300,15 +306,25 @@ void CParserEngine::StartDetail() {
 BOOL CParserEngine::ScanRecords(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback, int user,
                                 const FieldMapEntry* detailEntries) {
   if (m_bWriteText) m_doc.Append("<Records>");
+  // Rows whose callbacks do without their elements are walked as nodes.
+  const bool nodesOnly = !detailEntries && callback && !callback->UsesRowElements() && !m_bSortEnabled;
   int index = 0;
   for (;;) {
     try {
-      const XmlElement row = rows.Next();
-      if (!row) break;
+      XmlElement element;  // stays null for nodes only
+      pugi::xml_node node;
+      if (nodesOnly) {
+        node = rows.NextNode();
+        if (!node) break;
+      } else {
+        element = rows.Next();
+        if (!element) break;
+        node = ko::XmlPugiNode(element.GetInterfacePtr());
+      }
       m_rowText.Clear();
       m_bRowWithoutDetails = TRUE;
       if (m_bWriteText) m_rowText.Append("<Record ");
-      if (!ProcessRow(row, user, index++, entries, callback, detailEntries)) continue;
+      if (!ProcessRow(element, node, user, index++, entries, callback, detailEntries)) continue;
       if (m_bWriteText) {
         m_rowText.Append(m_bRowWithoutDetails ? " />" : "</Record>");
         m_doc.Append(m_rowText.GetText(), m_rowText.GetSize());
@@ -329,7 +345,7 @@ BOOL CParserEngine::ScanSummary(CRowList& rows, const FieldMapEntry* entries, IP
     if (!row) return TRUE;
     m_rowText.Clear();
     if (m_bWriteText) m_rowText.Append("<Summary ");
-    if (ProcessRow(row, 0, 0, entries, callback, nullptr) && m_bWriteText) {
+    if (ProcessRow(row, ko::XmlPugiNode(row.GetInterfacePtr()), 0, 0, entries, callback, nullptr) && m_bWriteText) {
       m_rowText.Append(" />");
       m_doc.Append(m_rowText.GetText(), m_rowText.GetSize());
     }
@@ -340,11 +356,11 @@ BOOL CParserEngine::ScanSummary(CRowList& rows, const FieldMapEntry* entries, IP
   return TRUE;
 }
 
-BOOL CParserEngine::ProcessRow(const XmlElement& row, int user, int rowIndex, const FieldMapEntry* entries,
-                               IParserCallback* callback, const FieldMapEntry* detailEntries) {
+BOOL CParserEngine::ProcessRow(const XmlElement& row, const pugi::xml_node& node, int user, int rowIndex,
+                               const FieldMapEntry* entries, IParserCallback* callback,
+                               const FieldMapEntry* detailEntries) {
   StartRow();
   if (callback && !callback->BeginRow(row, user, rowIndex, this)) return FALSE;
-  const pugi::xml_node node = ko::XmlPugiNode(row.GetInterfacePtr());
   m_rowAttributes.Bind(entries);
   m_rowAttributes.Read(node);
   int index = 0;

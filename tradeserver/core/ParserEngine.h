@@ -56,6 +56,9 @@ class IParserCallback {
   virtual BOOL FillDetailField(const XmlElement& detail, const FieldMapEntry& entry, int user, int rowIndex,
                                int detailIndex, IParserContext* ctx) = 0;
   virtual BOOL EndDetail(const XmlElement& detail, int user, int rowIndex, int detailIndex, IParserContext* ctx) = 0;
+  // FALSE: the row callbacks of a scan without details and without sorting
+  // read the row through the context only, and are given a null element.
+  virtual BOOL UsesRowElements() { return TRUE; }
 
  protected:
   ~IParserCallback() = default;
@@ -135,6 +138,9 @@ class CParserEngine : public IParserContext {
     std::vector<XmlElement>& MakeElements();
     // The next row that has an element, or none at the end.
     XmlElement Next();
+    // The next row's node, without its element; none at the end. Not
+    // after MakeElements.
+    pugi::xml_node NextNode();
 
    private:
     const MSXML2::IXMLDOMNode* m_data;
@@ -148,8 +154,10 @@ class CParserEngine : public IParserContext {
   BOOL ScanRecords(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback, int user,
                    const FieldMapEntry* detailEntries);
   BOOL ScanSummary(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback);
-  BOOL ProcessRow(const XmlElement& row, int user, int rowIndex, const FieldMapEntry* entries,
-                  IParserCallback* callback, const FieldMapEntry* detailEntries);
+  // `node` is the row's node; `row` its element, or null for a callback
+  // that does without.
+  BOOL ProcessRow(const XmlElement& row, const pugi::xml_node& node, int user, int rowIndex,
+                  const FieldMapEntry* entries, IParserCallback* callback, const FieldMapEntry* detailEntries);
   BOOL ScanDetails(const XmlElement& row, int user, int rowIndex, const FieldMapEntry* detailEntries,
                    IParserCallback* callback);
   BOOL ProcessDetail(const XmlElement& detail, int user, int rowIndex, int detailIndex, const FieldMapEntry* entries,
