@@ -274,6 +274,13 @@ std::vector<XmlElement>& CParserEngine::CRowList::MakeElements() {
   return m_elements;
 }
 
+size_t CParserEngine::CRowList::CountLeft() const {
+  if (!m_elements.empty()) return m_elements.size() - m_nextElement;
+  size_t count = 0;
+  for (pugi::xml_node node = m_next; node; node = node.next_sibling("Row")) ++count;
+  return count;
+}
+
 pugi::xml_node CParserEngine::CRowList::NextNode() {
   const pugi::xml_node node = m_next;
   if (node) m_next = node.next_sibling("Row");
@@ -309,6 +316,7 @@ BOOL CParserEngine::ScanRecords(CRowList& rows, const FieldMapEntry* entries, IP
   // Rows whose callbacks do without their elements are walked as nodes.
   const bool nodesOnly = !detailEntries && callback && !callback->UsesRowElements() && !m_bSortEnabled;
   int index = 0;
+  bool sized = false;
   for (;;) {
     try {
       XmlElement element;  // stays null for nodes only
@@ -327,6 +335,14 @@ BOOL CParserEngine::ScanRecords(CRowList& rows, const FieldMapEntry* entries, IP
       if (!ProcessRow(element, node, user, index++, entries, callback, detailEntries)) continue;
       if (m_bWriteText) {
         m_rowText.Append(m_bRowWithoutDetails ? " />" : "</Record>");
+        if (!sized) {
+          // Room for the rows to come, at the first row's length and a
+          // quarter more, so that a long list is not copied over as it grows.
+          sized = true;
+          const long long per = m_rowText.GetSize() + m_rowText.GetSize() / 4;
+          const long long want = m_doc.GetSize() + per * (1 + (long long)rows.CountLeft()) + 16;
+          if (want < 0x40000000) m_doc.Reserve(int(want));
+        }
         m_doc.Append(m_rowText.GetText(), m_rowText.GetSize());
       }
     } catch (...) {

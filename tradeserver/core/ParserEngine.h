@@ -141,6 +141,8 @@ class CParserEngine : public IParserContext {
     // The next row's node, without its element; none at the end. Not
     // after MakeElements.
     pugi::xml_node NextNode();
+    // The rows not yet walked (rows without an element included).
+    size_t CountLeft() const;
 
    private:
     const MSXML2::IXMLDOMNode* m_data;
