@@ -236,7 +236,7 @@ BOOL CParserEngine::ScanData(const XmlElement& data, const FieldMapEntry* entrie
                              int user, int mode, const FieldMapEntry* detailEntries) {
   if (!data || !entries) return FALSE;
   if (mode != kScanNone && mode != kScanRecords && mode != kScanSummary) return FALSE;
-  if (m_bWriteText) m_doc.Clear();
+  if (m_bWriteText) m_doc.clear();
   SizesOf(entries, m_nRowFieldCount, m_nRowValueCount);
   m_rowAttributes.Reset();
   m_detailAttributes.Reset();
@@ -312,7 +312,7 @@ void CParserEngine::StartDetail() {
 
 BOOL CParserEngine::ScanRecords(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback, int user,
                                 const FieldMapEntry* detailEntries) {
-  if (m_bWriteText) m_doc.Append("<Records>");
+  if (m_bWriteText) m_doc.append("<Records>");
   // Rows whose callbacks do without their elements are walked as nodes.
   const bool nodesOnly = !detailEntries && callback && !callback->UsesRowElements() && !m_bSortEnabled;
   int index = 0;
@@ -340,17 +340,17 @@ BOOL CParserEngine::ScanRecords(CRowList& rows, const FieldMapEntry* entries, IP
           // quarter more, so that a long list is not copied over as it grows.
           sized = true;
           const long long per = m_rowText.GetSize() + m_rowText.GetSize() / 4;
-          const long long want = m_doc.GetSize() + per * (1 + (long long)rows.CountLeft()) + 16;
-          if (want < 0x40000000) m_doc.Reserve(int(want));
+          const long long want = (long long)m_doc.size() + per * (1 + (long long)rows.CountLeft()) + 16;
+          if (want < 0x40000000) m_doc.reserve(size_t(want));
         }
-        m_doc.Append(m_rowText.GetText(), m_rowText.GetSize());
+        m_doc.append(m_rowText.GetText(), size_t(m_rowText.GetSize()));
       }
     } catch (...) {
       DiscardCurrentException();
       return FALSE;
     }
   }
-  if (m_bWriteText) m_doc.Append("</Records>");
+  if (m_bWriteText) m_doc.append("</Records>");
   return TRUE;
 }
 
@@ -363,7 +363,7 @@ BOOL CParserEngine::ScanSummary(CRowList& rows, const FieldMapEntry* entries, IP
     if (m_bWriteText) m_rowText.Append("<Summary ");
     if (ProcessRow(row, ko::XmlPugiNode(row.GetInterfacePtr()), 0, 0, entries, callback, nullptr) && m_bWriteText) {
       m_rowText.Append(" />");
-      m_doc.Append(m_rowText.GetText(), m_rowText.GetSize());
+      m_doc.append(m_rowText.GetText(), size_t(m_rowText.GetSize()));
     }
   } catch (...) {
     DiscardCurrentException();

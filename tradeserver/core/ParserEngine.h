@@ -112,7 +112,13 @@ class CParserEngine : public IParserContext {
                  const FieldMapEntry* detailEntries = nullptr);
   BOOL ScanData(const XmlElement& data, const FieldMapEntry* entries, IParserCallback* callback, int user, int mode,
                 const FieldMapEntry* detailEntries = nullptr);
-  CString GetText() { return m_doc.GetString(); }
+  CString GetText() { return CString(m_doc); }
+  // The text, handed over; the engine's text is left empty.
+  CString TakeText() {
+    CString text(std::move(m_doc));
+    m_doc.clear();
+    return text;
+  }
 
   void SetRecordField(int position, const CString& value) override;
   CString GetRecordField(int position) override;
@@ -175,7 +181,7 @@ class CParserEngine : public IParserContext {
   CStringArray m_detailValues;
   CStringArray m_detailFields;
   BOOL m_bWriteText;
-  CMemBuffer m_doc{1024, 1024};
+  std::string m_doc;  // the fragment, handed over without a copy
   CMemBuffer m_rowText{1024, 1024};
   CMemBuffer m_detailText{1024, 1024};
   CMirlFmt* m_pWriter = nullptr;
