@@ -43,25 +43,29 @@ CString At(const CStringArray& array, int position) {
 }
 
 // The entities of the XML-special bytes, by byte; none for the others.
+// Built at compile time, so that it is ready for a scan made while other
+// static objects are being constructed.
 struct EscapeTable {
   const char* entity[256] = {};
   unsigned char length[256] = {};
-  EscapeTable() {
+  constexpr EscapeTable() {
     Set('&', "&amp;");
     Set('<', "&lt;");
     Set('>', "&gt;");
     Set('"', "&quot;");
     Set('\'', "&apos;");
   }
-  void Set(char c, const char* text) {
+  constexpr void Set(char c, const char* text) {
     entity[static_cast<unsigned char>(c)] = text;
-    length[static_cast<unsigned char>(c)] = static_cast<unsigned char>(std::strlen(text));
+    unsigned char n = 0;
+    while (text[n]) ++n;
+    length[static_cast<unsigned char>(c)] = n;
   }
 };
-const EscapeTable kEscapes;
+constexpr EscapeTable kEscapes;
 
 // "F<position>='" at `out`; returns the end.
-char* WritePieceHead(char* out, int position) {
+constexpr char* WritePieceHead(char* out, int position) {
   char digits[12];
   char* const digitsEnd = digits + sizeof digits;
   char* d = digitsEnd;
@@ -77,16 +81,16 @@ char* WritePieceHead(char* out, int position) {
   return out;
 }
 
-// The heads of the low positions, made once.
+// The heads of the low positions, made at compile time.
 struct PieceHeads {
   static constexpr unsigned kCount = 100;
   char text[kCount][8] = {};
   unsigned char length[kCount] = {};
-  PieceHeads() {
+  constexpr PieceHeads() {
     for (unsigned i = 0; i < kCount; ++i) length[i] = static_cast<unsigned char>(WritePieceHead(text[i], int(i)) - text[i]);
   }
 };
-const PieceHeads kPieceHeads;
+constexpr PieceHeads kPieceHeads;
 
 bool SameText(const char* a, const char* b) {
   for (; *a == *b; ++a, ++b)
