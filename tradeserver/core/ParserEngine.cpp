@@ -30,12 +30,10 @@ void Refill(CStringArray& array, int size) {
   array.SetSize(size);
 }
 
-// As Refill, keeping the strings' storage when the size stays.
+// As Refill, keeping the strings' storage (a row end may have grown the
+// array by a field past the map's).
 void Empty(CStringArray& array, int size) {
-  if (array.GetSize() != size) {
-    Refill(array, size);
-    return;
-  }
+  if (array.GetSize() != size) array.SetSize(size);
   for (CString& value : array) value.Empty();
 }
 
@@ -45,25 +43,29 @@ CString At(const CStringArray& array, int position) {
 }
 
 // The entities of the XML-special bytes, by byte; none for the others.
+// Built at compile time, so that it is ready for a scan made while other
+// static objects are being constructed.
 struct EscapeTable {
   const char* entity[256] = {};
   unsigned char length[256] = {};
-  EscapeTable() {
+  constexpr EscapeTable() {
     Set('&', "&amp;");
     Set('<', "&lt;");
     Set('>', "&gt;");
     Set('"', "&quot;");
     Set('\'', "&apos;");
   }
-  void Set(char c, const char* text) {
+  constexpr void Set(char c, const char* text) {
     entity[static_cast<unsigned char>(c)] = text;
-    length[static_cast<unsigned char>(c)] = static_cast<unsigned char>(std::strlen(text));
+    unsigned char n = 0;
+    while (text[n]) ++n;
+    length[static_cast<unsigned char>(c)] = n;
   }
 };
-const EscapeTable kEscapes;
+constexpr EscapeTable kEscapes;
 
 // "F<position>='" at `out`; returns the end.
-char* WritePieceHead(char* out, int position) {
+constexpr char* WritePieceHead(char* out, int position) {
   char digits[12];
   char* const digitsEnd = digits + sizeof digits;
   char* d = digitsEnd;
@@ -79,16 +81,16 @@ char* WritePieceHead(char* out, int position) {
   return out;
 }
 
-// The heads of the low positions, made once.
+// The heads of the low positions, made at compile time.
 struct PieceHeads {
   static constexpr unsigned kCount = 100;
   char text[kCount][8] = {};
   unsigned char length[kCount] = {};
-  PieceHeads() {
+  constexpr PieceHeads() {
     for (unsigned i = 0; i < kCount; ++i) length[i] = static_cast<unsigned char>(WritePieceHead(text[i], int(i)) - text[i]);
   }
 };
-const PieceHeads kPieceHeads;
+constexpr PieceHeads kPieceHeads;
 
 bool SameText(const char* a, const char* b) {
   for (; *a == *b; ++a, ++b)
@@ -238,7 +240,7 @@ BOOL CParserEngine::ScanData(const XmlElement& data, const FieldMapEntry* entrie
                              int user, int mode, const FieldMapEntry* detailEntries) {
   if (!data || !entries) return FALSE;
   if (mode != kScanNone && mode != kScanRecords && mode != kScanSummary) return FALSE;
-  if (m_bWriteText) m_doc.Clear();
+  if (m_bWriteText) m_doc.clear();
   SizesOf(entries, m_nRowFieldCount, m_nRowValueCount);
   m_rowAttributes.Reset();
   m_detailAttributes.Reset();
@@ -276,6 +278,19 @@ std::vector<XmlElement>& CParserEngine::CRowList::MakeElements() {
   return m_elements;
 }
 
+size_t CParserEngine::CRowList::CountLeft() const {
+  if (!m_elements.empty()) return m_elements.size() - m_nextElement;
+  size_t count = 0;
+  for (pugi::xml_node node = m_next; node; node = node.next_sibling("Row")) ++count;
+  return count;
+}
+
+pugi::xml_node CParserEngine::CRowList::NextNode() {
+  const pugi::xml_node node = m_next;
+  if (node) m_next = node.next_sibling("Row");
+  return node;
+}
+
 XmlElement CParserEngine::CRowList::Next() {
   if (!m_elements.empty()) return m_nextElement < m_elements.size() ? m_elements[m_nextElement++] : XmlElement();
   while (m_next) {
@@ -301,26 +316,45 @@ void CParserEngine::StartDetail() {
 
 BOOL CParserEngine::ScanRecords(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback, int user,
                                 const FieldMapEntry* detailEntries) {
-  if (m_bWriteText) m_doc.Append("<Records>");
+  if (m_bWriteText) m_doc.append("<Records>");
+  // Rows whose callbacks do without their elements are walked as nodes.
+  const bool nodesOnly = !detailEntries && callback && !callback->UsesRowElements() && !m_bSortEnabled;
   int index = 0;
+  bool sized = false;
   for (;;) {
     try {
-      const XmlElement row = rows.Next();
-      if (!row) break;
+      XmlElement element;  // stays null for nodes only
+      pugi::xml_node node;
+      if (nodesOnly) {
+        node = rows.NextNode();
+        if (!node) break;
+      } else {
+        element = rows.Next();
+        if (!element) break;
+        node = ko::XmlPugiNode(element.GetInterfacePtr());
+      }
       m_rowText.Clear();
       m_bRowWithoutDetails = TRUE;
       if (m_bWriteText) m_rowText.Append("<Record ");
-      if (!ProcessRow(row, user, index++, entries, callback, detailEntries)) continue;
+      if (!ProcessRow(element, node, user, index++, entries, callback, detailEntries)) continue;
       if (m_bWriteText) {
         m_rowText.Append(m_bRowWithoutDetails ? " />" : "</Record>");
-        m_doc.Append(m_rowText.GetText(), m_rowText.GetSize());
+        if (!sized) {
+          // Room for the rows to come, at the first row's length and a
+          // quarter more, so that a long list is not copied over as it grows.
+          sized = true;
+          const long long per = m_rowText.GetSize() + m_rowText.GetSize() / 4;
+          const long long want = (long long)m_doc.size() + per * (1 + (long long)rows.CountLeft()) + 16;
+          if (want < 0x40000000) m_doc.reserve(size_t(want));
+        }
+        m_doc.append(m_rowText.GetText(), size_t(m_rowText.GetSize()));
       }
     } catch (...) {
       DiscardCurrentException();
       return FALSE;
     }
   }
-  if (m_bWriteText) m_doc.Append("</Records>");
+  if (m_bWriteText) m_doc.append("</Records>");
   return TRUE;
 }
 
@@ -331,9 +365,9 @@ BOOL CParserEngine::ScanSummary(CRowList& rows, const FieldMapEntry* entries, IP
     if (!row) return TRUE;
     m_rowText.Clear();
     if (m_bWriteText) m_rowText.Append("<Summary ");
-    if (ProcessRow(row, 0, 0, entries, callback, nullptr) && m_bWriteText) {
+    if (ProcessRow(row, ko::XmlPugiNode(row.GetInterfacePtr()), 0, 0, entries, callback, nullptr) && m_bWriteText) {
       m_rowText.Append(" />");
-      m_doc.Append(m_rowText.GetText(), m_rowText.GetSize());
+      m_doc.append(m_rowText.GetText(), size_t(m_rowText.GetSize()));
     }
   } catch (...) {
     DiscardCurrentException();
@@ -342,11 +376,11 @@ BOOL CParserEngine::ScanSummary(CRowList& rows, const FieldMapEntry* entries, IP
   return TRUE;
 }
 
-BOOL CParserEngine::ProcessRow(const XmlElement& row, int user, int rowIndex, const FieldMapEntry* entries,
-                               IParserCallback* callback, const FieldMapEntry* detailEntries) {
+BOOL CParserEngine::ProcessRow(const XmlElement& row, const pugi::xml_node& node, int user, int rowIndex,
+                               const FieldMapEntry* entries, IParserCallback* callback,
+                               const FieldMapEntry* detailEntries) {
   StartRow();
   if (callback && !callback->BeginRow(row, user, rowIndex, this)) return FALSE;
-  const pugi::xml_node node = ko::XmlPugiNode(row.GetInterfacePtr());
   m_rowAttributes.Bind(entries);
   m_rowAttributes.Read(node);
   int index = 0;

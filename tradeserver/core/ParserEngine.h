@@ -37,6 +37,9 @@ class IParserContext {
   virtual CMirlFmt* GetResultWriter() = 0;
   // Appends the row's fields in position order; returns their number.
   virtual int CopyRecordFields(CStringArray& out) = 0;
+  // The row's fields in position order, for a row end that takes them over
+  // (moves them out) once nothing more reads them: no details follow.
+  virtual CStringArray& RecordFields() = 0;
 
  protected:
   ~IParserContext() = default;
@@ -53,6 +56,9 @@ class IParserCallback {
   virtual BOOL FillDetailField(const XmlElement& detail, const FieldMapEntry& entry, int user, int rowIndex,
                                int detailIndex, IParserContext* ctx) = 0;
   virtual BOOL EndDetail(const XmlElement& detail, int user, int rowIndex, int detailIndex, IParserContext* ctx) = 0;
+  // FALSE: the row callbacks of a scan without details and without sorting
+  // read the row through the context only, and are given a null element.
+  virtual BOOL UsesRowElements() { return TRUE; }
 
  protected:
   ~IParserCallback() = default;
@@ -106,7 +112,13 @@ class CParserEngine : public IParserContext {
                  const FieldMapEntry* detailEntries = nullptr);
   BOOL ScanData(const XmlElement& data, const FieldMapEntry* entries, IParserCallback* callback, int user, int mode,
                 const FieldMapEntry* detailEntries = nullptr);
-  CString GetText() { return m_doc.GetString(); }
+  CString GetText() { return CString(m_doc); }
+  // The text, handed over; the engine's text is left empty.
+  CString TakeText() {
+    CString text(std::move(m_doc));
+    m_doc.clear();
+    return text;
+  }
 
   void SetRecordField(int position, const CString& value) override;
   CString GetRecordField(int position) override;
@@ -117,6 +129,7 @@ class CParserEngine : public IParserContext {
   void Log(int level, const char* format, ...) override;
   CMirlFmt* GetResultWriter() override { return m_pWriter; }
   int CopyRecordFields(CStringArray& out) override;
+  CStringArray& RecordFields() override { return m_rowFields; }
 
  private:
   // The Row elements of a scan in their order, walked as they are
@@ -131,6 +144,11 @@ class CParserEngine : public IParserContext {
     std::vector<XmlElement>& MakeElements();
     // The next row that has an element, or none at the end.
     XmlElement Next();
+    // The next row's node, without its element; none at the end. Not
+    // after MakeElements.
+    pugi::xml_node NextNode();
+    // The rows not yet walked (rows without an element included).
+    size_t CountLeft() const;
 
    private:
     const MSXML2::IXMLDOMNode* m_data;
@@ -144,8 +162,10 @@ class CParserEngine : public IParserContext {
   BOOL ScanRecords(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback, int user,
                    const FieldMapEntry* detailEntries);
   BOOL ScanSummary(CRowList& rows, const FieldMapEntry* entries, IParserCallback* callback);
-  BOOL ProcessRow(const XmlElement& row, int user, int rowIndex, const FieldMapEntry* entries,
-                  IParserCallback* callback, const FieldMapEntry* detailEntries);
+  // `node` is the row's node; `row` its element, or null for a callback
+  // that does without.
+  BOOL ProcessRow(const XmlElement& row, const pugi::xml_node& node, int user, int rowIndex,
+                  const FieldMapEntry* entries, IParserCallback* callback, const FieldMapEntry* detailEntries);
   BOOL ScanDetails(const XmlElement& row, int user, int rowIndex, const FieldMapEntry* detailEntries,
                    IParserCallback* callback);
   BOOL ProcessDetail(const XmlElement& detail, int user, int rowIndex, int detailIndex, const FieldMapEntry* entries,
@@ -161,7 +181,7 @@ class CParserEngine : public IParserContext {
   CStringArray m_detailValues;
   CStringArray m_detailFields;
   BOOL m_bWriteText;
-  CMemBuffer m_doc{1024, 1024};
+  std::string m_doc;  // the fragment, handed over without a copy
   CMemBuffer m_rowText{1024, 1024};
   CMemBuffer m_detailText{1024, 1024};
   CMirlFmt* m_pWriter = nullptr;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -46,12 +47,6 @@ int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-bool IsAscii(std::string_view s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
 }
 
 // Length of the plain ASCII run at the start of [p, end).
@@ -297,8 +292,32 @@ std::string ToBig5(std::string_view utf8) {
 }
 
 std::string FromBig5(std::string_view big5) {
-  if (IsAscii(big5)) return std::string(big5);
-  return ko::Cp950ToUtf8(big5);
+  // ASCII runs are copied. Each run between them goes through the code-page
+  // conversion up to and with the first ASCII byte after its high bytes:
+  // that byte ends a character whatever came before it (it is a trail byte
+  // or a character of its own), so the pieces convert as the whole text
+  // would. A piece met before in the text is converted once.
+  const char* p = big5.data();
+  const char* const end = p + big5.size();
+  if (AsciiRun(p, end) == big5.size()) return std::string(big5);
+  std::string out;
+  out.reserve(big5.size() + big5.size() / 2);
+  std::unordered_map<std::string_view, std::string> converted;
+  while (p < end) {
+    const size_t ascii = AsciiRun(p, end);
+    out.append(p, ascii);
+    p += ascii;
+    if (p == end) break;
+    const char* q = p;
+    while (q < end && static_cast<unsigned char>(*q) >= 0x80) ++q;
+    if (q < end) ++q;
+    const std::string_view piece(p, size_t(q - p));
+    auto it = converted.find(piece);
+    if (it == converted.end()) it = converted.emplace(piece, ko::Cp950ToUtf8(piece)).first;
+    out += it->second;
+    p = q;
+  }
+  return out;
 }
 
 }  // namespace ts

@@ -309,9 +309,9 @@ BOOL CXMLParser::ScanReply(const XmlElement& result, CMirlFmt* writer, const Fie
   if (sort != 0) engine.SetSort(this, TRUE, sort);
   if (!engine.ParseRows(result, rows, this, mode, details)) return FALSE;
   if (mode == kScanSummary)
-    writer->SetSummaryText(engine.GetText());
+    writer->SetSummaryText(engine.TakeText());
   else
-    writer->SetRecordsText(engine.GetText());
+    writer->SetRecordsText(engine.TakeText());
   return TRUE;
 }
 

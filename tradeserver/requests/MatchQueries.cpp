@@ -53,11 +53,12 @@ BOOL CXMLParser_Match::EndRow(const XmlElement& row, int user, int rowIndex, IPa
   static const int kTexts[20][2] = {{1, 13}, {5, 0},   {6, 1},   {7, 2},   {8, 16},  {9, 3},   {10, 4},
                                     {11, 5}, {12, 6},  {13, 7},  {14, 8},  {15, 9},  {16, 10}, {17, 11},
                                     {18, 12}, {19, 14}, {20, 15}, {21, 17}, {22, 18}, {24, 19}};
-  // The row's fields at once; each goes to one text.
-  m_fields.RemoveAll();
-  const INT_PTR count = ctx->CopyRecordFields(m_fields);
+  // Each of the row's fields goes to one text; a match row has no details,
+  // so the fields are taken over.
+  CStringArray& fields = ctx->RecordFields();
+  const INT_PTR count = fields.GetSize();
   for (const auto& t : kTexts)
-    if (t[1] < count) match->Text(t[0]) = std::move(m_fields[t[1]]);
+    if (t[1] < count) match->Text(t[0]) = std::move(fields[t[1]]);
   mirror->m_caches.Add(match);
   AdvanceNewest(mirror, ToInt(match->Text(15)), ReadReal(match->Text(16)));
   IndexRecord(mirror, match);

@@ -14,9 +14,7 @@ class CXMLParser_Match : public CXMLParser {
   BOOL IsXmlReply() override { return TRUE; }
   BOOL EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) override;
   BOOL ParseData(const XmlElement& result, CMirlFmt* writer) override;
-
- private:
-  CStringArray m_fields;  // the current row's fields, reused from row to row
+  BOOL UsesRowElements() override { return FALSE; }
 };
 
 class CXMLParser_MatchSum : public CXMLParser {

@@ -117,6 +117,20 @@ TEST(Big5Output, SameBytesAsTheCodePageConversion) {
     for (const std::string& text : texts) EXPECT_EQ(ToBig5(text), ko::Utf8ToCp950(text)) << text;
 }
 
+TEST(Big5Input, SameTextAsTheCodePageConversion) {
+  const std::string texts[] = {
+      "",
+      "plain ASCII that runs well past sixteen bytes",
+      "\xa5\x78\xbf\x6e\xb9\x71",                                  // three characters
+      "<Row Name='\xa5\x78\xbf\x6e\xb9\x71' A='1'/><Row Name='\xa5\x78\xbf\x6e\xb9\x71'/>",
+      "\xa4\x40\xa4\x41 trail bytes in the ASCII range \xa4\x5c\\",
+      "\x81\x40 \xfa\x40 \xc6\xa1 \xc8\x7e",                        // user-defined rows
+      "\xff\xa4\x40 \x80\xa4\x40 \x80" "A \xa4\n \xa4<b> \xa4",  // lone and broken bytes, a lead at the end
+      std::string(40, 'x') + "\xbe\x48\xae\xfc" + std::string(3, 'y') + "\xba\xeb\xb1\x4b" + "\xbe\x48\xae\xfc",
+  };
+  for (const std::string& text : texts) EXPECT_EQ(FromBig5(text), ko::Cp950ToUtf8(text)) << text;
+}
+
 TEST(MemBuffer, AppendsFieldsAndFormatsWithinItsBounds) {
   CMemBuffer buf(1024, 1024);
   buf.Append("abc", 0);

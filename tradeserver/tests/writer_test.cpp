@@ -68,6 +68,17 @@ std::string Scan(const char* xml, const FieldMapEntry* map, Recorder& recorder, 
   return engine.GetText().str();
 }
 
+// A reply scanned while this file's static objects are constructed, which
+// can be before the scanner's own file has had its turn.
+std::string ScanAtStart() {
+  MSXML2::IXMLDOMDocument2Ptr doc;
+  if (!CXmlDoc::LoadReplyDocument("<Result><Data><Row A='&lt;1' B='2'/></Data></Result>", doc)) return "not loaded";
+  CParserEngine engine(TRUE);
+  if (!engine.ParseRows(doc->GetdocumentElement(), kMap, nullptr, kScanRecords)) return "not scanned";
+  return engine.GetText().str();
+}
+const std::string kScannedAtStart = ScanAtStart();
+
 }  // namespace
 
 TEST(ResultWriter, WritesTheDocumentByteForByte) {
@@ -151,6 +162,8 @@ TEST(ReplyScanner, MapsRowsIntoRecordFragments) {
   strict.fillAnswer = TRUE;
   EXPECT_EQ(Scan("<Result><Data><Row B='1'/></Data></Result>", kRequiredMap, strict),
             "<Records><Record F0=''  /></Records>");
+
+  EXPECT_EQ(kScannedAtStart, "<Records><Record F0='&lt;1' F3='2'  /></Records>");
 
   Recorder summary;
   EXPECT_EQ(Scan("<Result><Data><Row A='1'/><Row A='2'/></Data></Result>", kMap, summary, kScanSummary), "");
