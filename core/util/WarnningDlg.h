@@ -6,6 +6,7 @@
 
 #include "afx.h"
 #include "toolkit/xt_controls.h"
+#include "toolkit/xt_listctrl.h"
 #include "ui/controls.h"
 
 class CWarnningDlg : public CXTResizeDialog {
@@ -20,7 +21,7 @@ class CWarnningDlg : public CXTResizeDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
 
-  CListCtrl m_list;
+  CXTListCtrl m_list;
 
   DECLARE_MESSAGE_MAP()
 };
