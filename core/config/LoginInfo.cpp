@@ -8,6 +8,7 @@
 #include "core/config/XmlTextFile.h"
 #include "koUtil/KocRegMgr.h"
 #include "koUtil/XmlDoc.h"
+#include "xml/msxml.h"
 
 namespace {
 
@@ -18,24 +19,6 @@ void CopyField(char* field, size_t size, const CString& text) {
   size_t n = std::min(size - 1, size_t(cut.GetLength()));
   std::memcpy(field, cut.GetString(), n);
   field[n] = '\0';
-}
-
-// Attribute values go between apostrophes: the markup characters are
-// written as references, so any value reads back as it was.
-CString Esc(const CString& text) {
-  CString out;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    char c = text.GetString()[i];
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 // A 16-bit signed number, as the COM conversion gives it; 0 when the text
@@ -167,8 +150,9 @@ BOOL CLoginInfo::WriteKosCfg() {
   }
   CString item;
   item.Format("<Item ID='%s' Name='%s' Config='%s' Module='%s' AutoLogin='%s' Kos='%s' />",
-              Esc(theApp.GetAppString("PWMainTSID")).GetString(), Esc(LoadText(65007)).GetString(), "",
-              Esc(LoadText(65008)).GetString(), "Y", Esc(kos).GetString());
+              ko::XmlEscape(theApp.GetAppString("PWMainTSID")).GetString(),
+              ko::XmlEscape(LoadText(65007)).GetString(), "", ko::XmlEscape(LoadText(65008)).GetString(), "Y",
+              ko::XmlEscape(kos).GetString());
   CString text = Declaration() + "\r\n<Config>\r\n<CustomerXml>\r\n" + item + "\r\n</CustomerXml>\r\n</Config>";
   return WriteXmlTextFile(m_strFolder + "\\Kos.cfg", text);
 }
@@ -209,15 +193,17 @@ BOOL CLoginInfo::WriteZRKosCfg() {
   text.AppendFormat("<Server EnableHostSel='%d' >\r\n", m_nHostSel == 1 ? 1 : 0);
   for (INT_PTR i = 0; i < m_servers.GetSize(); ++i) {
     const auto* e = static_cast<const KosServerEntry*>(m_servers[i]);
-    text.AppendFormat("<Kos Name='%s' IP='%s' Path='%s' Backup='%d' Key='%s' />\r\n", Esc(e->Name).GetString(),
-                      Esc(e->IP).GetString(), Esc(e->Path).GetString(), int(e->Backup), Esc(e->Key).GetString());
+    text.AppendFormat("<Kos Name='%s' IP='%s' Path='%s' Backup='%d' Key='%s' />\r\n",
+                      ko::XmlEscape(e->Name).GetString(), ko::XmlEscape(e->IP).GetString(),
+                      ko::XmlEscape(e->Path).GetString(), int(e->Backup), ko::XmlEscape(e->Key).GetString());
   }
   POSITION pos = m_attributes.GetStartPosition();
   while (pos) {
     CString key, value;
     m_attributes.GetNextAssoc(pos, key, value);
     if (value.IsEmpty()) continue;
-    text.AppendFormat("<Kos Attribute='%s' Key='%s' />\r\n", Esc(value).GetString(), Esc(key).GetString());
+    text.AppendFormat("<Kos Attribute='%s' Key='%s' />\r\n", ko::XmlEscape(value).GetString(),
+                      ko::XmlEscape(key).GetString());
   }
   text += "</Server>\r\n</Config>";
   return WriteXmlTextFile(m_strFolder + "\\ZRKos.cfg", text);
