@@ -1,6 +1,7 @@
 #include "core/config/LoginInfo.h"
 
 #include <cstring>
+#include <functional>
 
 #include "app/AppLog.h"
 #include "app/koApp.h"
@@ -30,6 +31,33 @@ short ToShort(const CString& text) {
   long v = std::strtol(t.GetString(), &end, 10);
   if (t.IsEmpty() || *end != '\0' || v < -32768 || v > 32767) return 0;
   return short(v);
+}
+
+// Reads the server file's group element: its host-selection switch, its
+// attribute items into `attributes`, and hands every other item to
+// `readItem`. False when the file or the group is not there.
+bool ReadServerGroup(const CString& file, const char* group, int& hostSel, CMapStringToString& attributes,
+                     const std::function<void(MSXML2::IXMLDOMElementPtr&)>& readItem) {
+  MSXML2::IXMLDOMDocument2Ptr doc;
+  if (!CXMLHelper::ParseXMLFile(file, doc)) return false;
+  MSXML2::IXMLDOMElementPtr node;
+  try {
+    node = doc->selectSingleNode(group);
+  } catch (_com_error&) {
+  }
+  if (!node) return false;
+  if (auto sel = node->getAttribute("EnableHostSel")) hostSel = ToShort(*sel);
+  MSXML2::IXMLDOMNodeListPtr children = node->GetchildNodes();
+  for (long i = 0; children && i < children->Getlength(); ++i) {
+    MSXML2::IXMLDOMElementPtr item = children->Getitem(i);
+    if (!item) continue;
+    if (auto attr = item->getAttribute("Attribute")) {
+      if (auto key = item->getAttribute("Key")) attributes.SetAt(*key, *attr);
+      continue;
+    }
+    readItem(item);
+  }
+  return true;
 }
 
 CString LoadText(UINT id) {
@@ -93,25 +121,9 @@ void CLoginInfo::Load() {
 }
 
 BOOL CLoginInfo::ReadKosCfg() {
-  MSXML2::IXMLDOMDocument2Ptr doc;
-  if (!CXMLHelper::ParseXMLFile(m_strFolder + "\\Kos.cfg", doc)) return FALSE;
-  MSXML2::IXMLDOMElementPtr node;
-  try {
-    node = doc->selectSingleNode("/Config/CustomerXml");
-  } catch (_com_error&) {
-  }
-  if (!node) return FALSE;
-  if (auto sel = node->getAttribute("EnableHostSel")) m_nHostSel = ToShort(*sel);
-  MSXML2::IXMLDOMNodeListPtr children = node->GetchildNodes();
-  for (long i = 0; children && i < children->Getlength(); ++i) {
-    MSXML2::IXMLDOMElementPtr item = children->Getitem(i);
-    if (!item) continue;
-    if (auto attr = item->getAttribute("Attribute")) {
-      if (auto key = item->getAttribute("Key")) m_attributes.SetAt(*key, *attr);
-      continue;
-    }
+  auto readServer = [this](MSXML2::IXMLDOMElementPtr& item) {
     auto kos = item->getAttribute("Kos");
-    if (!kos) continue;
+    if (!kos) return;
     CString value = cp950_left(*kos, 128);
     auto nameAttr = item->getAttribute("Name");
     CString name = nameAttr ? cp950_left(*nameAttr, 64) : CString();
@@ -129,8 +141,9 @@ BOOL CLoginInfo::ReadKosCfg() {
       if (host.IsEmpty() || path.IsEmpty()) continue;
       AddEntry(name, host, path, CString(), m_servers.GetSize() > 0 ? 1 : 0);
     }
-  }
-  return m_servers.GetSize() > 0;
+  };
+  return ReadServerGroup(m_strFolder + "\\Kos.cfg", "/Config/CustomerXml", m_nHostSel, m_attributes, readServer) &&
+         m_servers.GetSize() > 0;
 }
 
 CString CLoginInfo::Declaration() const {
@@ -158,34 +171,19 @@ BOOL CLoginInfo::WriteKosCfg() {
 }
 
 BOOL CLoginInfo::ReadZRKosCfg() {
-  MSXML2::IXMLDOMDocument2Ptr doc;
-  if (!CXMLHelper::ParseXMLFile(m_strFolder + "\\ZRKos.cfg", doc)) return FALSE;
-  MSXML2::IXMLDOMElementPtr node;
-  try {
-    node = doc->selectSingleNode("/Config/Server");
-  } catch (_com_error&) {
-  }
-  if (!node) return FALSE;
-  if (auto sel = node->getAttribute("EnableHostSel")) m_nHostSel = ToShort(*sel);
-  MSXML2::IXMLDOMNodeListPtr children = node->GetchildNodes();
-  for (long i = 0; children && i < children->Getlength(); ++i) {
-    MSXML2::IXMLDOMElementPtr item = children->Getitem(i);
-    if (!item) continue;
-    if (auto attr = item->getAttribute("Attribute")) {
-      if (auto key = item->getAttribute("Key")) m_attributes.SetAt(*key, *attr);
-      continue;
-    }
-    if (item->GettagName() != "Kos") continue;
+  auto readServer = [this](MSXML2::IXMLDOMElementPtr& item) {
+    if (item->GettagName() != "Kos") return;
     auto ip = item->getAttribute("IP");
     auto path = item->getAttribute("Path");
-    if (!ip || !path || ip->IsEmpty() || path->IsEmpty()) continue;
+    if (!ip || !path || ip->IsEmpty() || path->IsEmpty()) return;
     auto name = item->getAttribute("Name");
     auto backup = item->getAttribute("Backup");
     auto key = item->getAttribute("Key");
     AddEntry(name ? *name : CString(), *ip, *path, key ? *key : CString(),
              backup && backup->Left(1) == "1" ? 1 : 0);
-  }
-  return m_servers.GetSize() > 0;
+  };
+  return ReadServerGroup(m_strFolder + "\\ZRKos.cfg", "/Config/Server", m_nHostSel, m_attributes, readServer) &&
+         m_servers.GetSize() > 0;
 }
 
 BOOL CLoginInfo::WriteZRKosCfg() {
