@@ -26,6 +26,18 @@ inline std::filesystem::path FreshDir(const std::string& tag = "") {
   return dir;
 }
 
+// Runs a shell command line; returns what it wrote to its standard output.
+inline std::string ShellOutput(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
 // Runs the sqlite3 CLI on a database with one SQL text; returns its output.
 inline std::string SqliteCli(const std::filesystem::path& db, const std::string& sql) {
   auto script = db.string() + ".cli.sql";
@@ -34,13 +46,7 @@ inline std::string SqliteCli(const std::filesystem::path& db, const std::string&
     f << sql << "\n";
   }
   std::string cmd = "sqlite3 -batch '" + db.string() + "' < '" + script + "' 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
+  std::string out = ShellOutput(cmd);
   std::filesystem::remove(script);
   return out;
 }
@@ -190,13 +196,7 @@ inline std::string PyXml(const std::filesystem::path& file, const std::string& s
       << "\n";
   }
   std::string cmd = "xmllint --encode UTF-8 '" + file.string() + "' 2>&1 | python3 '" + py + "' 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
+  std::string out = ShellOutput(cmd);
   std::filesystem::remove(py);
   return out;
 }
