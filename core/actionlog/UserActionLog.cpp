@@ -197,18 +197,7 @@ CString CUserActionLogSQLiteSvcImp::GetFileName() const {
   return name;
 }
 
-bool CUserActionLogSQLiteSvcImp::EnsureOpen() {
-  if (m_bClosed || !m_bOpened || !m_bTableReady) {
-    try {
-      m_bOpened = m_pStore->Open(GetFolder(), GetFileName()) != FALSE;
-    } catch (...) {
-      m_bOpened = false;
-    }
-    m_bTableReady = m_pStore->EnsureTable() != FALSE;
-    m_bClosed = !(m_bOpened && m_bTableReady);
-  }
-  return m_bOpened && m_bTableReady;
-}
+bool CUserActionLogSQLiteSvcImp::EnsureOpen() { return m_pStore->EnsureOpen(GetFolder(), GetFileName()); }
 
 bool CUserActionLogSQLiteSvcImp::InsertLogToSQLite(const CString& id, CMemFile& content, CString& error) {
   if (!EnsureOpen()) return false;
@@ -235,7 +224,7 @@ bool CUserActionLogSQLiteSvcImp::DeleteLog(const CString& id, CString& error) {
 
 bool CUserActionLogSQLiteSvcImp::DeleteLogSQLiteFile() {
   // A closed database is opened again by the next operation.
-  m_bClosed = m_pStore->Close() != FALSE;
+  m_pStore->Close();
   CString path = CFileUtil::FilePathAppend(GetFolder(), GetFileName());
   return ::DeleteFile(path) != FALSE;
 }

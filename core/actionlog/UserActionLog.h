@@ -80,9 +80,6 @@ class CUserActionLogSQLiteSvcImp : public IUserActionLogSQLiteSvc {
   bool EnsureOpen();
 
   std::unique_ptr<CSqlCloth> m_pStore;
-  bool m_bOpened = false;
-  bool m_bTableReady = false;
-  bool m_bClosed = false;
 };
 
 // At login: hands the entries that an earlier run left in the store back to

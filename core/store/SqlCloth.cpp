@@ -40,6 +40,7 @@ const BYTE* MemBytes(CMemFile& file, UINT& len) {
 CSqlCloth::~CSqlCloth() { delete m_pDB; }
 
 BOOL CSqlCloth::Open(const CString& strFolder, const CString& strFileName) {
+  m_bReady = false;
   delete m_pDB;
   m_pDB = nullptr;
   auto* db = new CppSQLite3DB;
@@ -54,6 +55,7 @@ BOOL CSqlCloth::Open(const CString& strFolder, const CString& strFileName) {
 }
 
 BOOL CSqlCloth::Close() {
+  m_bReady = false;
   if (!m_pDB) return FALSE;
   try {
     m_pDB->Close();
@@ -70,6 +72,18 @@ BOOL CSqlCloth::EnsureTable() {
   } catch (CppSQLite3Exception&) {
     return FALSE;
   }
+}
+
+bool CSqlCloth::EnsureOpen(const CString& strFolder, const CString& strFileName) {
+  if (m_bReady) return true;
+  bool opened = false;
+  try {
+    opened = Open(strFolder, strFileName) != FALSE;
+  } catch (...) {
+  }
+  bool table = EnsureTable() != FALSE;
+  m_bReady = opened && table;
+  return m_bReady;
 }
 
 int CSqlCloth::Exists(const CString& strKey) {

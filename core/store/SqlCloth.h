@@ -16,6 +16,9 @@ class CSqlCloth {
   BOOL Open(const CString& strFolder, const CString& strFileName);
   BOOL Close();
   BOOL EnsureTable();
+  // Open and EnsureTable, unless both succeeded here since the last Open or
+  // Close; true when the file is open with its table.
+  bool EnsureOpen(const CString& strFolder, const CString& strFileName);
   int Exists(const CString& strKey);
   BOOL Save(const CString& strKey, CMemFile& file, CString& strErr);
   BOOL Insert(const CString& strKey, CMemFile& file, CString& strErr);
@@ -30,4 +33,5 @@ class CSqlCloth {
                     CString& strErr);
 
   CppSQLite3DB* m_pDB = nullptr;
+  bool m_bReady = false;
 };

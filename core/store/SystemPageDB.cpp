@@ -28,18 +28,7 @@ void CSystemPageSQLiteSvc::SetLocation(const CString& folder, const CString& fil
   m_strFileName = fileName;
 }
 
-bool CSystemPageSQLiteSvc::EnsureOpen() {
-  if (m_bReopenNeeded || !m_bOpened || !m_bTableReady) {
-    try {
-      m_bOpened = m_pStore->Open(m_strFolder, m_strFileName) ? 1 : 0;
-    } catch (...) {
-      m_bOpened = 0;
-    }
-    m_bTableReady = m_pStore->EnsureTable() ? 1 : 0;
-    m_bReopenNeeded = (m_bOpened && m_bTableReady) ? 0 : 1;
-  }
-  return m_bOpened && m_bTableReady;
-}
+bool CSystemPageSQLiteSvc::EnsureOpen() { return m_pStore->EnsureOpen(m_strFolder, m_strFileName); }
 
 BOOL CSystemPageSQLiteSvc::Insert(const CString& key, CMemFile& file, CString& err) {
   if (!m_pStore || !EnsureOpen()) return FALSE;
@@ -60,10 +49,7 @@ BOOL CSystemPageSQLiteSvc::Delete(const CString& key, CString& err) {
 }
 
 BOOL CSystemPageSQLiteSvc::Close() {
-  if (!m_pStore) return FALSE;
-  BOOL closed = m_pStore->Close();
-  m_bReopenNeeded = closed ? 1 : 0;
-  return closed;
+  return m_pStore ? m_pStore->Close() : FALSE;
 }
 
 // ===========================================================================

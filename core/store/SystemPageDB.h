@@ -35,9 +35,6 @@ class CSystemPageSQLiteSvc {
   CString m_strFolder;
   CString m_strFileName;
   std::unique_ptr<CSqlCloth> m_pStore;
-  int m_bOpened = 0;
-  int m_bTableReady = 0;
-  int m_bReopenNeeded = 0;
 };
 
 class CUpdatePageTable {
