@@ -64,8 +64,6 @@ const FieldMapEntry kQuerySAHisDetailMap[] = {
     TS_HIDDEN("Action", 0), TS_HIDDEN("CreateTime", 1), TS_HIDDEN("UpdateTime", 2), TS_HIDDEN("Qexec", 3),
     TS_HIDDEN("OrderNo", 4), TS_HIDDEN("Code", 5),      TS_HIDDEN("CodeMsg", 6),    TS_MAP_END};
 
-CString ModeOrZero(const CString& mode) { return mode.IsEmpty() ? CString("0") : mode; }
-
 bool TradesInUnits(const CString& tradeType) {
   int t = ToInt(tradeType);
   return t == 0 || t == 2;
@@ -118,7 +116,7 @@ CStringArray* CXMLParser_IOrder::PrepareParams(CStringArray* row, const ZUDAccou
 }
 
 BOOL CXMLParser_IOrder::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ModeOrZero(ctx->GetRowValue(0)));
+  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
   if (CResultIOrder* order = HeldAt(KeptRecord(rowIndex))) {
     order->Text(38) = ctx->GetRecordField(0);
     order->Text(15) = ctx->GetRecordField(1);
@@ -143,7 +141,7 @@ CStringArray* CXMLParser_IExe::PrepareParams(CStringArray* row, const ZUDAccount
 }
 
 BOOL CXMLParser_IExe::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ModeOrZero(ctx->GetRowValue(0)));
+  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
   if (CResultIOrder* order = HeldAt(KeptRecord(rowIndex))) {
     order->Text(38) = ctx->GetRecordField(0);
     order->Text(15) = ctx->GetRecordField(1);
@@ -163,7 +161,7 @@ CStringArray* CXMLParser_IOrderCancel::PrepareParams(CStringArray* row, const ZU
 }
 
 BOOL CXMLParser_IOrderCancel::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ModeOrZero(ctx->GetRowValue(0)));
+  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
   return TRUE;
 }
 
@@ -186,7 +184,7 @@ CStringArray* CXMLParser_IMultiCancelOrderAll::PrepareParams(CStringArray* row, 
 BOOL CXMLParser_IMultiCancelOrderAll::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
   const CString mode = ctx->GetRowValue(0);
   ctx->SetRecordField(0, RowErrorFlag(ctx->GetRecordField(1), ctx->GetRecordField(2)));
-  ctx->SetRecordField(3, ModeOrZero(mode));
+  ctx->SetRecordField(3, ZeroIfEmpty(mode));
   // The cancellation's own record learns its outcome, as an order
   // multi-cancellation's does.
   if (CResultIOrder* order = HeldAt(KeptRecord(rowIndex))) {
@@ -236,7 +234,7 @@ CStringArray* CXMLParser_SAOrderSet::PrepareParams(CStringArray* row, const ZUDA
 }
 
 BOOL CXMLParser_SAOrderSet::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ModeOrZero(ctx->GetRowValue(0)));
+  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
   if (CResultIOrder* order = HeldAt(KeptRecord(rowIndex))) {
     order->Text(38) = ctx->GetRecordField(0);
     order->Text(15) = ctx->GetRecordField(1);
@@ -250,7 +248,7 @@ BOOL CXMLParser_SAOrderSet::ParseData(const XmlElement& result, CMirlFmt* writer
 }
 
 BOOL CXMLParser_SAOrderCancel::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ModeOrZero(ctx->GetRowValue(0)));
+  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
   if (CResultMirror* mirror = MirrorOf(ctx)) {
     auto* order = new CResultIOrder;
     order->Text(38) = ctx->GetRecordField(0);
@@ -267,7 +265,7 @@ BOOL CXMLParser_SAOrderCancel::ParseData(const XmlElement& result, CMirlFmt* wri
 
 BOOL CXMLParser_SAMultiCancelOrder::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
   ctx->SetRecordField(0, RowErrorFlag(ctx->GetRecordField(1), ctx->GetRecordField(2)));
-  ctx->SetRecordField(3, ModeOrZero(ctx->GetRowValue(0)));
+  ctx->SetRecordField(3, ZeroIfEmpty(ctx->GetRowValue(0)));
   CResultMirror* mirror = MirrorOf(ctx);
   if (mirror && ctx->GetRecordField(0) == "0") {
     auto* order = new CResultIOrder;
