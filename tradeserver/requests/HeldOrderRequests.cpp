@@ -76,6 +76,20 @@ const ZUDAccount& FirstAccountOf(const ZUDAccountArray* accounts) {
 
 CResultIOrder* HeldAt(CResultCache* record) { return dynamic_cast<CResultIOrder*>(record); }
 
+// A held order's mode, number and date from its reply row's record fields.
+void TakeReplyIds(CResultIOrder* order, IParserContext* ctx) {
+  order->Text(38) = ctx->GetRecordField(0);
+  order->Text(15) = ctx->GetRecordField(1);
+  order->Text(5) = ctx->GetRecordField(2);
+}
+
+// An entry reply row: its mode into the record, and the entry's kept
+// record, when there is one, completed from the row.
+void EndHeldOrderRow(CResultCache* kept, IParserContext* ctx) {
+  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
+  if (CResultIOrder* order = HeldAt(kept)) TakeReplyIds(order, ctx);
+}
+
 // Sets two record fields from the date-time split of a value, when it splits.
 void SplitFields(IParserContext* ctx, const CString& value, int dateField, int timeField) {
   CString date, time;
@@ -116,12 +130,7 @@ CStringArray* CXMLParser_IOrder::PrepareParams(CStringArray* row, const ZUDAccou
 }
 
 BOOL CXMLParser_IOrder::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
-  if (CResultIOrder* order = HeldAt(KeptRecord(rowIndex))) {
-    order->Text(38) = ctx->GetRecordField(0);
-    order->Text(15) = ctx->GetRecordField(1);
-    order->Text(5) = ctx->GetRecordField(2);
-  }
+  EndHeldOrderRow(KeptRecord(rowIndex), ctx);
   return TRUE;
 }
 
@@ -141,12 +150,7 @@ CStringArray* CXMLParser_IExe::PrepareParams(CStringArray* row, const ZUDAccount
 }
 
 BOOL CXMLParser_IExe::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
-  if (CResultIOrder* order = HeldAt(KeptRecord(rowIndex))) {
-    order->Text(38) = ctx->GetRecordField(0);
-    order->Text(15) = ctx->GetRecordField(1);
-    order->Text(5) = ctx->GetRecordField(2);
-  }
+  EndHeldOrderRow(KeptRecord(rowIndex), ctx);
   return TRUE;
 }
 
@@ -234,12 +238,7 @@ CStringArray* CXMLParser_SAOrderSet::PrepareParams(CStringArray* row, const ZUDA
 }
 
 BOOL CXMLParser_SAOrderSet::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
-  if (CResultIOrder* order = HeldAt(KeptRecord(rowIndex))) {
-    order->Text(38) = ctx->GetRecordField(0);
-    order->Text(15) = ctx->GetRecordField(1);
-    order->Text(5) = ctx->GetRecordField(2);
-  }
+  EndHeldOrderRow(KeptRecord(rowIndex), ctx);
   return TRUE;
 }
 
@@ -251,9 +250,7 @@ BOOL CXMLParser_SAOrderCancel::EndRow(const XmlElement& row, int user, int rowIn
   ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
   if (CResultMirror* mirror = MirrorOf(ctx)) {
     auto* order = new CResultIOrder;
-    order->Text(38) = ctx->GetRecordField(0);
-    order->Text(15) = ctx->GetRecordField(1);
-    order->Text(5) = ctx->GetRecordField(2);
+    TakeReplyIds(order, ctx);
     mirror->m_caches.Add(order);
   }
   return TRUE;
