@@ -311,7 +311,6 @@ BOOL CMixOrderRequest::UpdateOrder(CMirlFmt* writer, int rowIndex, IParserContex
         order->Qmatched = h(sQmatched);
         order->Qcancel = DiffText(h(sQoriginal), h(sQnext));
         order->ActionFlags = YesFlags4(h(sCanCancel), h(sCanModify), CString(), h(sOrderCanHigh));
-        SplitInto(h(sCreateTime), order->CreateDate, order->CreateTimeExact, order->CreateTime);
         order->State = h(sState);
         order->StateMsg = h(sStateMsg);
         order->StateClass = StatusFlagC(order->State);
@@ -356,7 +355,6 @@ BOOL CMixOrderRequest::UpdateOrder(CMirlFmt* writer, int rowIndex, IParserContex
         order->Qmatched = h(fQmatched);
         order->Qcancel = DiffText(h(fQoriginal), h(fQcurrent));
         order->ActionFlags = YesFlags4(h(fCanCancel), h(fCanModify), CString(), CString());
-        SplitDateTime(h(fCreateTime), order->CreateDate, order->CreateTime);
         order->State = h(fState);
         order->StateMsg = h(fStateMsg);
         order->StateClass = StatusFlagC(order->State);

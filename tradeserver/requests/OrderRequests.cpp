@@ -137,7 +137,6 @@ BOOL CXMLParser_Order::EndRow(const XmlElement& row, int user, int rowIndex, IPa
                                      ctx->GetRowValue(hQcurrent), ctx->GetRowValue(hState));
     order->ActionFlags =
         YesFlags4(ctx->GetRowValue(hCanCancel), ctx->GetRowValue(hCanModify), CString(), ctx->GetRowValue(hCanHigh));
-    SplitInto(created, order->CreateDate, order->CreateTimeExact, order->CreateTime);
     order->State = ctx->GetRowValue(hState);
     order->StateMsg = ctx->GetRowValue(hStateMsg);
     order->StateClass = StatusFlagC(order->State);
@@ -274,7 +273,6 @@ BOOL CXMLParser_MultiOrder::EndRow(const XmlElement& row, int user, int rowIndex
     order->Qmatched = ctx->GetRowValue(hQmatched);
     order->Qcancel = DiffText(ctx->GetRowValue(hQoriginal), ctx->GetRowValue(hQnext));
     order->ActionFlags = YesFlags4(ctx->GetRowValue(hCanCancel), ctx->GetRowValue(hCanModify), CString(), CString());
-    SplitDateTime(created, order->CreateDate, order->CreateTime);
     order->State = ctx->GetRowValue(hState);
     order->StateMsg = ctx->GetRowValue(hStateMsg);
     order->StateClass = StatusFlagC(order->State);
