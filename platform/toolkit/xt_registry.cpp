@@ -14,29 +14,23 @@
 namespace {
 
 std::mutex g_mutex;
-struct Override {
-  CString registryKey;
-  CString profileName;
-  CString iniFile;
-};
-Override& Names() {
-  static auto* o = new Override;
-  return *o;
-}
-
 struct AppNames {
   CString registryKey;
   CString profileName;
   CString iniFile;
 };
 
+// The names set through the manager; empty ones fall back to the app's.
+AppNames& Names() {
+  static auto* o = new AppNames;
+  return *o;
+}
+
 AppNames Current() {
   AppNames n;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    n.registryKey = Names().registryKey;
-    n.profileName = Names().profileName;
-    n.iniFile = Names().iniFile;
+    n = Names();
   }
   if (n.registryKey.IsEmpty() || n.iniFile.IsEmpty()) {
     CWinApp* app = AfxGetApp();

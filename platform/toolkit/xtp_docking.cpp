@@ -1518,27 +1518,8 @@ void CXTPDockingPaneManager::DockPane(CXTPDockingPaneBase* pPane, XTPDockingPane
     select = pane;
   } else if ((c = dynamic_cast<CXTPDockingPaneTabbedContainer*>(pPane)) != nullptr) {
     if (pNeighbour == c) pNeighbour = nullptr;
-    if (c->m_pParentContainer) {
-      CXTPDockingPaneBase* keep = c;
-      // Out of its place, kept for the new one.
-      auto* parent = c->m_pParentContainer;
-      if (auto* mini = dynamic_cast<CXTPDockingPaneMiniWnd*>(parent)) {
-        mini->m_pTopContainer = nullptr;
-        m_pLayout->m_lstFloating.erase(std::remove(m_pLayout->m_lstFloating.begin(), m_pLayout->m_lstFloating.end(), mini),
-                                       m_pLayout->m_lstFloating.end());
-        m_pLayout->m_lstContainers.erase(
-            std::remove(m_pLayout->m_lstContainers.begin(), m_pLayout->m_lstContainers.end(), mini),
-            m_pLayout->m_lstContainers.end());
-        c->m_pParentContainer = nullptr;
-        if (c->m_hWnd && m_pSite) {
-          c->ShowWindow(SW_HIDE);
-          c->SetParent(m_pSite);
-        }
-        DeleteWndObject(mini);
-      } else {
-        RemoveContainer(keep);
-      }
-    }
+    // Out of its place (a floating frame goes with it), kept for the new one.
+    if (c->m_pParentContainer) RemoveContainer(c);
     select = c->GetSelected();
   } else {
     return;

@@ -42,6 +42,24 @@ void AttachMirror(CMirlFmt& writer, CResultMirror* mirror) {
   writer.SetResetTime(CString(), CString());
 }
 
+// Runs a reply through its parser. On failure the writer carries the
+// code: the parser's own, 8000 when it set none, 8001 when it threw.
+template <class Handle>
+bool ReplyHandled(CMirlFmt& writer, Handle handle) {
+  try {
+    if (handle()) return true;
+    if (writer.GetCode() == 0) {
+      writer.Reset();
+      writer.SetCode(8000, 0);
+    }
+  } catch (...) {
+    DiscardCurrentException();
+    writer.Reset();
+    writer.SetCode(8001, 0);
+  }
+  return false;
+}
+
 }  // namespace
 
 void ZUDObj::WriteResult(CMirlFmt& writer, CString& result) {
@@ -156,22 +174,8 @@ int ZUDObj::RunCall(int cmd, int subCmd, BOOL data, const char* rawData, ZUDAcco
       }
 
       for (auto& request : requests) {
-        if (!failed) {
-          try {
-            if (!request->m_pParser->HandleReply(request.get(), &writer)) {
-              if (writer.GetCode() == 0) {
-                writer.Reset();
-                writer.SetCode(8000, 0);
-              }
-              failed = true;
-            }
-          } catch (...) {
-            DiscardCurrentException();
-            writer.Reset();
-            writer.SetCode(8001, 0);
-            failed = true;
-          }
-        }
+        if (!failed)
+          failed = !ReplyHandled(writer, [&] { return request->m_pParser->HandleReply(request.get(), &writer); });
         if (failed) {
           WriteCallLine("Url", request->m_nDuration, request->m_strUrl, request->LogBody(), writer, 8,
                         &request->m_strReply, secrets);
@@ -279,21 +283,8 @@ int ZUDObj::ParseReply(int cmd, int subCmd, ZUDRequestInfo* info, CString& resul
     CXMLParser* p = parsers.At(0);
     ZUDRequest request(info->m_pBytes, info->m_nBytes);
     request.m_pParser = p;
-    bool failed = false;
-    try {
-      if (!m_pReqMgr->DecodeReply(&request, info->m_headers) || !p->HandleReply(&request, &writer)) {
-        if (writer.GetCode() == 0) {
-          writer.Reset();
-          writer.SetCode(8000, 0);
-        }
-        failed = true;
-      }
-    } catch (...) {
-      DiscardCurrentException();
-      writer.Reset();
-      writer.SetCode(8001, 0);
-      failed = true;
-    }
+    const bool failed = !ReplyHandled(
+        writer, [&] { return m_pReqMgr->DecodeReply(&request, info->m_headers) && p->HandleReply(&request, &writer); });
     const CString logBody = !info->m_strLogBody.IsEmpty() ? MaskDecodedForm(info->m_strLogBody, &secrets)
                                                           : LogFormOfBody(info->m_strBody, &secrets);
     if (failed)

@@ -47,6 +47,22 @@ CString MaskField(const std::string& name, const CString& value, const CLogSecre
   return MaskXmlText(value, secrets);
 }
 
+// A form of '&'-separated pairs with every pair rewritten by `rewrite`.
+template <class Rewrite>
+CString EachFormPair(const CString& form, Rewrite rewrite) {
+  CString out;
+  int start = 0;
+  const int n = form.GetLength();
+  while (start <= n && n > 0) {
+    int amp = form.Find('&', start);
+    if (start > 0) out += '&';
+    out += rewrite(amp < 0 ? form.Mid(start) : form.Mid(start, amp - start));
+    if (amp < 0) break;
+    start = amp + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 CString MaskAccount(const CString& account) {
@@ -138,46 +154,22 @@ CString MaskXmlText(const CString& text, const CLogSecrets* secrets) {
 }
 
 CString LogFormOfBody(const CString& body, const CLogSecrets* secrets) {
-  CString out;
-  int start = 0;
-  const int n = body.GetLength();
-  while (start <= n && n > 0) {
-    int amp = body.Find('&', start);
-    CString pair = amp < 0 ? body.Mid(start) : body.Mid(start, amp - start);
+  return EachFormPair(body, [&](const CString& pair) {
     int eq = pair.Find('=');
-    if (start > 0) out += '&';
-    if (eq < 0) {
-      out += CString(FromBig5(UrlDecodeText(pair.str())));
-    } else {
-      std::string name = FromBig5(UrlDecodeText(pair.Left(eq).str()));
-      CString value(FromBig5(UrlDecodeText(pair.Mid(eq + 1).str())));
-      out += CString(name) + "=" + MaskField(name, value, secrets);
-    }
-    if (amp < 0) break;
-    start = amp + 1;
-  }
-  return out;
+    if (eq < 0) return CString(FromBig5(UrlDecodeText(pair.str())));
+    std::string name = FromBig5(UrlDecodeText(pair.Left(eq).str()));
+    CString value(FromBig5(UrlDecodeText(pair.Mid(eq + 1).str())));
+    return CString(name) + "=" + MaskField(name, value, secrets);
+  });
 }
 
 CString MaskDecodedForm(const CString& text, const CLogSecrets* secrets) {
-  CString out;
-  int start = 0;
-  const int n = text.GetLength();
-  while (start <= n && n > 0) {
-    int amp = text.Find('&', start);
-    CString pair = amp < 0 ? text.Mid(start) : text.Mid(start, amp - start);
+  return EachFormPair(text, [&](const CString& pair) {
     int eq = pair.Find('=');
-    if (start > 0) out += '&';
-    if (eq < 0) {
-      out += MaskXmlText(pair, secrets);
-    } else {
-      std::string name = pair.Left(eq).str();
-      out += CString(name) + "=" + MaskField(name, pair.Mid(eq + 1), secrets);
-    }
-    if (amp < 0) break;
-    start = amp + 1;
-  }
-  return out;
+    if (eq < 0) return MaskXmlText(pair, secrets);
+    std::string name = pair.Left(eq).str();
+    return CString(name) + "=" + MaskField(name, pair.Mid(eq + 1), secrets);
+  });
 }
 
 }  // namespace ts

@@ -481,21 +481,35 @@ void CParserEngine::Sort(std::vector<XmlElement>& rows, int lo, int hi, int user
   Sort(rows, j + 1, hi, user);
 }
 
-void CParserEngine::SetRecordField(int position, const CString& value) {
+namespace {
+
+// A field of the row or detail being read, and its piece of the element's
+// text when the text is written.
+void SetField(CStringArray& fields, CMemBuffer* text, int position, const CString& value) {
   if (position < 0) return;
-  if (position < m_rowFields.GetSize())
-    m_rowFields[position] = value;  // keeps the string's storage
+  if (position < fields.GetSize())
+    fields[position] = value;  // keeps the string's storage
   else
-    m_rowFields.SetAtGrow(position, value);
-  if (m_bWriteText) AppendFieldPiece(m_rowText, position, m_rowFields[position]);
+    fields.SetAtGrow(position, value);
+  if (text) AppendFieldPiece(*text, position, fields[position]);
+}
+
+void PutField(CStringArray& fields, CMemBuffer* text, int position, const char* value) {
+  if (position < 0) return;
+  if (position >= fields.GetSize()) fields.SetSize(position + 1);
+  const size_t length = std::strlen(value);
+  fields[position].str().assign(value, length);
+  if (text) AppendPiece(*text, position, value, length);
+}
+
+}  // namespace
+
+void CParserEngine::SetRecordField(int position, const CString& value) {
+  SetField(m_rowFields, m_bWriteText ? &m_rowText : nullptr, position, value);
 }
 
 void CParserEngine::PutRecordField(int position, const char* value) {
-  if (position < 0) return;
-  if (position >= m_rowFields.GetSize()) m_rowFields.SetSize(position + 1);
-  const size_t length = std::strlen(value);
-  m_rowFields[position].str().assign(value, length);
-  if (m_bWriteText) AppendPiece(m_rowText, position, value, length);
+  PutField(m_rowFields, m_bWriteText ? &m_rowText : nullptr, position, value);
 }
 
 CString CParserEngine::GetRecordField(int position) { return At(m_rowFields, position); }
@@ -503,20 +517,11 @@ CString CParserEngine::GetRecordField(int position) { return At(m_rowFields, pos
 CString CParserEngine::GetRowValue(int slot) { return At(m_rowValues, slot); }
 
 void CParserEngine::SetDetailField(int position, const CString& value) {
-  if (position < 0) return;
-  if (position < m_detailFields.GetSize())
-    m_detailFields[position] = value;
-  else
-    m_detailFields.SetAtGrow(position, value);
-  if (m_bWriteText) AppendFieldPiece(m_detailText, position, m_detailFields[position]);
+  SetField(m_detailFields, m_bWriteText ? &m_detailText : nullptr, position, value);
 }
 
 void CParserEngine::PutDetailField(int position, const char* value) {
-  if (position < 0) return;
-  if (position >= m_detailFields.GetSize()) m_detailFields.SetSize(position + 1);
-  const size_t length = std::strlen(value);
-  m_detailFields[position].str().assign(value, length);
-  if (m_bWriteText) AppendPiece(m_detailText, position, value, length);
+  PutField(m_detailFields, m_bWriteText ? &m_detailText : nullptr, position, value);
 }
 
 CString CParserEngine::GetDetailField(int position) { return At(m_detailFields, position); }

@@ -64,8 +64,6 @@ const FieldMapEntry kQuerySAHisDetailMap[] = {
     TS_HIDDEN("Action", 0), TS_HIDDEN("CreateTime", 1), TS_HIDDEN("UpdateTime", 2), TS_HIDDEN("Qexec", 3),
     TS_HIDDEN("OrderNo", 4), TS_HIDDEN("Code", 5),      TS_HIDDEN("CodeMsg", 6),    TS_MAP_END};
 
-CString ModeOrZero(const CString& mode) { return mode.IsEmpty() ? CString("0") : mode; }
-
 bool TradesInUnits(const CString& tradeType) {
   int t = ToInt(tradeType);
   return t == 0 || t == 2;
@@ -77,6 +75,20 @@ const ZUDAccount& FirstAccountOf(const ZUDAccountArray* accounts) {
 }
 
 CResultIOrder* HeldAt(CResultCache* record) { return dynamic_cast<CResultIOrder*>(record); }
+
+// A held order's mode, number and date from its reply row's record fields.
+void TakeReplyIds(CResultIOrder* order, IParserContext* ctx) {
+  order->Text(38) = ctx->GetRecordField(0);
+  order->Text(15) = ctx->GetRecordField(1);
+  order->Text(5) = ctx->GetRecordField(2);
+}
+
+// An entry reply row: its mode into the record, and the entry's kept
+// record, when there is one, completed from the row.
+void EndHeldOrderRow(CResultCache* kept, IParserContext* ctx) {
+  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
+  if (CResultIOrder* order = HeldAt(kept)) TakeReplyIds(order, ctx);
+}
 
 // Sets two record fields from the date-time split of a value, when it splits.
 void SplitFields(IParserContext* ctx, const CString& value, int dateField, int timeField) {
@@ -118,12 +130,7 @@ CStringArray* CXMLParser_IOrder::PrepareParams(CStringArray* row, const ZUDAccou
 }
 
 BOOL CXMLParser_IOrder::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ModeOrZero(ctx->GetRowValue(0)));
-  if (CResultIOrder* order = HeldAt(KeptRecord(rowIndex))) {
-    order->Text(38) = ctx->GetRecordField(0);
-    order->Text(15) = ctx->GetRecordField(1);
-    order->Text(5) = ctx->GetRecordField(2);
-  }
+  EndHeldOrderRow(KeptRecord(rowIndex), ctx);
   return TRUE;
 }
 
@@ -143,12 +150,7 @@ CStringArray* CXMLParser_IExe::PrepareParams(CStringArray* row, const ZUDAccount
 }
 
 BOOL CXMLParser_IExe::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ModeOrZero(ctx->GetRowValue(0)));
-  if (CResultIOrder* order = HeldAt(KeptRecord(rowIndex))) {
-    order->Text(38) = ctx->GetRecordField(0);
-    order->Text(15) = ctx->GetRecordField(1);
-    order->Text(5) = ctx->GetRecordField(2);
-  }
+  EndHeldOrderRow(KeptRecord(rowIndex), ctx);
   return TRUE;
 }
 
@@ -163,7 +165,7 @@ CStringArray* CXMLParser_IOrderCancel::PrepareParams(CStringArray* row, const ZU
 }
 
 BOOL CXMLParser_IOrderCancel::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ModeOrZero(ctx->GetRowValue(0)));
+  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
   return TRUE;
 }
 
@@ -186,7 +188,7 @@ CStringArray* CXMLParser_IMultiCancelOrderAll::PrepareParams(CStringArray* row, 
 BOOL CXMLParser_IMultiCancelOrderAll::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
   const CString mode = ctx->GetRowValue(0);
   ctx->SetRecordField(0, RowErrorFlag(ctx->GetRecordField(1), ctx->GetRecordField(2)));
-  ctx->SetRecordField(3, ModeOrZero(mode));
+  ctx->SetRecordField(3, ZeroIfEmpty(mode));
   // The cancellation's own record learns its outcome, as an order
   // multi-cancellation's does.
   if (CResultIOrder* order = HeldAt(KeptRecord(rowIndex))) {
@@ -236,12 +238,7 @@ CStringArray* CXMLParser_SAOrderSet::PrepareParams(CStringArray* row, const ZUDA
 }
 
 BOOL CXMLParser_SAOrderSet::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ModeOrZero(ctx->GetRowValue(0)));
-  if (CResultIOrder* order = HeldAt(KeptRecord(rowIndex))) {
-    order->Text(38) = ctx->GetRecordField(0);
-    order->Text(15) = ctx->GetRecordField(1);
-    order->Text(5) = ctx->GetRecordField(2);
-  }
+  EndHeldOrderRow(KeptRecord(rowIndex), ctx);
   return TRUE;
 }
 
@@ -250,12 +247,10 @@ BOOL CXMLParser_SAOrderSet::ParseData(const XmlElement& result, CMirlFmt* writer
 }
 
 BOOL CXMLParser_SAOrderCancel::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
-  ctx->SetRecordField(0, ModeOrZero(ctx->GetRowValue(0)));
+  ctx->SetRecordField(0, ZeroIfEmpty(ctx->GetRowValue(0)));
   if (CResultMirror* mirror = MirrorOf(ctx)) {
     auto* order = new CResultIOrder;
-    order->Text(38) = ctx->GetRecordField(0);
-    order->Text(15) = ctx->GetRecordField(1);
-    order->Text(5) = ctx->GetRecordField(2);
+    TakeReplyIds(order, ctx);
     mirror->m_caches.Add(order);
   }
   return TRUE;
@@ -267,7 +262,7 @@ BOOL CXMLParser_SAOrderCancel::ParseData(const XmlElement& result, CMirlFmt* wri
 
 BOOL CXMLParser_SAMultiCancelOrder::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
   ctx->SetRecordField(0, RowErrorFlag(ctx->GetRecordField(1), ctx->GetRecordField(2)));
-  ctx->SetRecordField(3, ModeOrZero(ctx->GetRowValue(0)));
+  ctx->SetRecordField(3, ZeroIfEmpty(ctx->GetRowValue(0)));
   CResultMirror* mirror = MirrorOf(ctx);
   if (mirror && ctx->GetRecordField(0) == "0") {
     auto* order = new CResultIOrder;

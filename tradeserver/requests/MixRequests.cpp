@@ -73,12 +73,6 @@ const FieldMapEntry kHKCancelMap[] = {TS_FIELD("ErrCode", 1), TS_FIELD("ErrMsg",
                                       TS_FIELD("TDate", 5),   TS_FIELD("OID", 6),    TS_FIELD("ODID", 8),
                                       TS_HIDDEN("Type", 0),   TS_HIDDEN("Mode", 1),  TS_MAP_END};
 
-CString ModeOrZero(const CString& mode) { return mode.IsEmpty() ? CString("0") : mode; }
-
-void LongSplit(const CString& value, CString& date, CString& exact, CString& time) {
-  SplitInto(value, date, exact, time);
-}
-
 }  // namespace
 
 CFmtOrderBlock* CMixOrderRequest::ReplyBlock(int index) const {
@@ -257,9 +251,9 @@ BOOL CMixOrderRequest::EndRow(const XmlElement& row, int user, int rowIndex, IPa
     } else {
       CResultOrder* order = dynamic_cast<CResultOrder*>(kept);
       if (type.IsEmpty() && order) type = order->PreOrder;
-      ctx->SetRecordField(3, type.IsEmpty() ? CString("0") : type);
+      ctx->SetRecordField(3, ZeroIfEmpty(type));
     }
-    ctx->SetRecordField(7, ModeOrZero(ctx->GetRowValue(sMode)));
+    ctx->SetRecordField(7, ZeroIfEmpty(ctx->GetRowValue(sMode)));
     ctx->SetRecordField(8, SuccessFlag(ctx->GetRowValue(sCode)));
     ctx->SetRecordField(9, ctx->GetRowValue(sCode));
     ctx->SetRecordField(10, ctx->GetRowValue(sCodeMsg));
@@ -274,15 +268,15 @@ BOOL CMixOrderRequest::EndRow(const XmlElement& row, int user, int rowIndex, IPa
       }
       ctx->SetRecordField(3, type);
     }
-    ctx->SetRecordField(7, ModeOrZero(ctx->GetRowValue(fMode)));
+    ctx->SetRecordField(7, ZeroIfEmpty(ctx->GetRowValue(fMode)));
     ctx->SetRecordField(8, SuccessFlag(ctx->GetRowValue(fCode)));
     ctx->SetRecordField(9, ctx->GetRowValue(fCode));
     ctx->SetRecordField(10, ctx->GetRowValue(fCodeMsg));
   } else if (user == kMarketHK) {
     const CString type = ctx->GetRowValue(hkType);
     if (ok && !IsCancel() && !type.IsEmpty()) ctx->SetRecordField(3, type);
-    if (ok && IsCancel()) ctx->SetRecordField(3, type.IsEmpty() ? CString("0") : type);
-    ctx->SetRecordField(7, ModeOrZero(ctx->GetRowValue(hkMode)));
+    if (ok && IsCancel()) ctx->SetRecordField(3, ZeroIfEmpty(type));
+    ctx->SetRecordField(7, ZeroIfEmpty(ctx->GetRowValue(hkMode)));
   }
 
   auto* fields = new CStringArray;
@@ -312,12 +306,11 @@ BOOL CMixOrderRequest::UpdateOrder(CMirlFmt* writer, int rowIndex, IParserContex
       order->OrderNo = ctx->GetRecordField(4);
       order->TDate = ctx->GetRecordField(5);
       order->OID = ctx->GetRecordField(6);
-      LongSplit(h(sCreateTime), order->CreateDate, order->CreateTimeExact, order->CreateTime);
+      SplitInto(h(sCreateTime), order->CreateDate, order->CreateTimeExact, order->CreateTime);
       if (ToInt(order->Mode) == 1) {
         order->Qmatched = h(sQmatched);
         order->Qcancel = DiffText(h(sQoriginal), h(sQnext));
         order->ActionFlags = YesFlags4(h(sCanCancel), h(sCanModify), CString(), h(sOrderCanHigh));
-        LongSplit(h(sCreateTime), order->CreateDate, order->CreateTimeExact, order->CreateTime);
         order->State = h(sState);
         order->StateMsg = h(sStateMsg);
         order->StateClass = StatusFlagC(order->State);
@@ -328,17 +321,17 @@ BOOL CMixOrderRequest::UpdateOrder(CMirlFmt* writer, int rowIndex, IParserContex
         order->Qremaining = DiffText(order->Qcurrent, order->Qmatched);
         order->PayType = h(sPayType);
         order->AvgPrice = h(sAvgPrice);
-        LongSplit(h(sUpdateTime), order->UpdateDate, order->UpdateTimeExact, order->UpdateTime);
+        SplitInto(h(sUpdateTime), order->UpdateDate, order->UpdateTimeExact, order->UpdateTime);
         order->PriceType = h(sPriceType);
         order->Price = h(sPrice);
         order->CID = h(sOrderCID);
         order->Cond = RfiCodeNumber(h(sOrderCond));
       }
     } else {
-      LongSplit(h(sUpdateTime), order->UpdateDate, order->UpdateTimeExact, order->UpdateTime);
+      SplitInto(h(sUpdateTime), order->UpdateDate, order->UpdateTimeExact, order->UpdateTime);
       if (ToInt(order->Mode) == 1) {
         order->Qcurrent = h(sQcurrent);
-        LongSplit(h(sCreateTime), order->CreateDate, order->CreateTimeExact, order->CreateTime);
+        SplitInto(h(sCreateTime), order->CreateDate, order->CreateTimeExact, order->CreateTime);
         order->Code = h(sCode);
         order->CodeMsg = h(sCodeMsg);
       }
@@ -362,7 +355,6 @@ BOOL CMixOrderRequest::UpdateOrder(CMirlFmt* writer, int rowIndex, IParserContex
         order->Qmatched = h(fQmatched);
         order->Qcancel = DiffText(h(fQoriginal), h(fQcurrent));
         order->ActionFlags = YesFlags4(h(fCanCancel), h(fCanModify), CString(), CString());
-        SplitDateTime(h(fCreateTime), order->CreateDate, order->CreateTime);
         order->State = h(fState);
         order->StateMsg = h(fStateMsg);
         order->StateClass = StatusFlagC(order->State);

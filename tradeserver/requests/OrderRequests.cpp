@@ -116,7 +116,7 @@ CStringArray* CXMLParser_Order::PrepareParams(CStringArray* row, const ZUDAccoun
 BOOL CXMLParser_Order::EndRow(const XmlElement& row, int user, int rowIndex, IParserContext* ctx) {
   const CString mode = ctx->GetRowValue(hMode);
   ctx->SetRecordField(0, OrderTypeFlag(ctx->GetRowValue(hType), ctx->GetRowValue(hIsPreOrder)));
-  ctx->SetRecordField(4, mode.IsEmpty() ? CString("0") : mode);
+  ctx->SetRecordField(4, ZeroIfEmpty(mode));
   ctx->SetRecordField(5, SuccessFlag(ctx->GetRowValue(hCode)));
   ctx->SetRecordField(6, ctx->GetRowValue(hCode));
   ctx->SetRecordField(7, ctx->GetRowValue(hCodeMsg));
@@ -137,7 +137,6 @@ BOOL CXMLParser_Order::EndRow(const XmlElement& row, int user, int rowIndex, IPa
                                      ctx->GetRowValue(hQcurrent), ctx->GetRowValue(hState));
     order->ActionFlags =
         YesFlags4(ctx->GetRowValue(hCanCancel), ctx->GetRowValue(hCanModify), CString(), ctx->GetRowValue(hCanHigh));
-    SplitInto(created, order->CreateDate, order->CreateTimeExact, order->CreateTime);
     order->State = ctx->GetRowValue(hState);
     order->StateMsg = ctx->GetRowValue(hStateMsg);
     order->StateClass = StatusFlagC(order->State);
@@ -203,7 +202,7 @@ BOOL CXMLParser_ModifyOrder::EndRow(const XmlElement& row, int user, int rowInde
   if (flag.IsEmpty()) flag = PreOrderOfKept(order);
   if (flag.IsEmpty()) flag = CString("0");
   ctx->SetRecordField(0, flag);
-  ctx->SetRecordField(4, mode.IsEmpty() ? CString("0") : mode);
+  ctx->SetRecordField(4, ZeroIfEmpty(mode));
   ctx->SetRecordField(5, SuccessFlag(ctx->GetRowValue(hCode)));
   ctx->SetRecordField(6, ctx->GetRowValue(hCode));
   ctx->SetRecordField(7, ctx->GetRowValue(hCodeMsg));
@@ -253,7 +252,7 @@ BOOL CXMLParser_MultiOrder::EndRow(const XmlElement& row, int user, int rowIndex
   const CString mode = ctx->GetRowValue(hMode);
   ctx->SetRecordField(0, RowErrorFlag(ctx->GetRecordField(1), ctx->GetRecordField(2)));
   ctx->SetRecordField(3, OrderTypeFlag(ctx->GetRowValue(hType), ctx->GetRowValue(hIsPreOrder)));
-  ctx->SetRecordField(7, mode.IsEmpty() ? CString("0") : mode);
+  ctx->SetRecordField(7, ZeroIfEmpty(mode));
   ctx->SetRecordField(8, SuccessFlag(ctx->GetRowValue(hCode)));
   ctx->SetRecordField(9, ctx->GetRowValue(hCode));
   ctx->SetRecordField(10, ctx->GetRowValue(hCodeMsg));
@@ -274,7 +273,6 @@ BOOL CXMLParser_MultiOrder::EndRow(const XmlElement& row, int user, int rowIndex
     order->Qmatched = ctx->GetRowValue(hQmatched);
     order->Qcancel = DiffText(ctx->GetRowValue(hQoriginal), ctx->GetRowValue(hQnext));
     order->ActionFlags = YesFlags4(ctx->GetRowValue(hCanCancel), ctx->GetRowValue(hCanModify), CString(), CString());
-    SplitDateTime(created, order->CreateDate, order->CreateTime);
     order->State = ctx->GetRowValue(hState);
     order->StateMsg = ctx->GetRowValue(hStateMsg);
     order->StateClass = StatusFlagC(order->State);
@@ -327,7 +325,7 @@ BOOL CXMLParser_MultiCancelOrderAll::EndRow(const XmlElement& row, int user, int
   if (flag.IsEmpty()) flag = PreOrderOfKept(order);
   if (flag.IsEmpty()) flag = CString("0");
   ctx->SetRecordField(3, flag);
-  ctx->SetRecordField(7, mode.IsEmpty() ? CString("0") : mode);
+  ctx->SetRecordField(7, ZeroIfEmpty(mode));
   ctx->SetRecordField(8, SuccessFlag(ctx->GetRowValue(hCode)));
   ctx->SetRecordField(9, ctx->GetRowValue(hCode));
   ctx->SetRecordField(10, ctx->GetRowValue(hCodeMsg));

@@ -24,6 +24,9 @@ inline CResultMirror* MirrorOf(IParserContext* ctx) {
   return writer ? writer->GetMirror() : nullptr;
 }
 
+// A reply's mode or type value, "0" when the reply left it out.
+inline CString ZeroIfEmpty(const CString& text) { return text.IsEmpty() ? CString("0") : text; }
+
 // A quantity in trading units converted to shares.
 inline CString SharesOf(CXMLParser& parser, const CString& quantity, const CString& symbol) {
   int unused = 0;

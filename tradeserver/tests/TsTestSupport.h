@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <initializer_list>
 #include <map>
@@ -79,6 +80,22 @@ struct Blocks {
   }
   std::vector<std::unique_ptr<CStringArray>> rowsOwned;
 };
+
+// SHA-1 of a text in Base64.
+inline std::string Sha1Base64(const std::string& text) {
+  unsigned char digest[20];
+  unsigned int n = 0;
+  EVP_Digest(text.data(), text.size(), digest, &n, EVP_sha1(), nullptr);
+  unsigned char b64[64];
+  EVP_EncodeBlock(b64, digest, int(n));
+  return reinterpret_cast<char*>(b64);
+}
+
+// The request token as the server recomputes it: SHA-1 of account, stamp
+// and token constant, Base64, first 16 characters.
+inline std::string ExpectedToken(const std::string& account, const std::string& stamp) {
+  return Sha1Base64(account + stamp + "KoTsToken@2026").substr(0, 16);
+}
 
 inline std::string Utf8(const CString& big5) { return ko::Cp950ToUtf8(big5.str()); }
 

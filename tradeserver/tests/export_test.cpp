@@ -3,8 +3,6 @@
 // "TSInitData" pointing at the mock brokerage, then an order, a cancel and
 // the order, match and holding queries, each checked on the wire, in the
 // result document and in the records.
-#include <openssl/evp.h>
-
 #include <filesystem>
 
 #include "TsTestSupport.h"
@@ -12,16 +10,6 @@
 using namespace tstest;
 
 namespace {
-
-std::string ExpectedToken(const std::string& account, const std::string& stamp) {
-  std::string text = account + stamp + "KoTsToken@2026";
-  unsigned char digest[20];
-  unsigned int n = 0;
-  EVP_Digest(text.data(), text.size(), digest, &n, EVP_sha1(), nullptr);
-  unsigned char b64[64];
-  EVP_EncodeBlock(b64, digest, int(n));
-  return std::string(reinterpret_cast<char*>(b64)).substr(0, 16);
-}
 
 bool IsStamp(const std::string& s) {
   if (s.size() != 15 || s[12] != '-') return false;

@@ -1,26 +1,12 @@
 // Order entry through the session, the HTTP transport and the mock
 // brokerage: the exact form on the wire, the result document and the order
 // records the reply completes.
-#include <openssl/evp.h>
-
 #include "TsTestSupport.h"
 #include "core/RequestBody.h"
 
 using namespace tstest;
 
 namespace {
-
-// The request token as the server recomputes it: SHA-1 of account, stamp
-// and token constant, Base64, first 16 characters.
-std::string ExpectedToken(const std::string& account, const std::string& stamp) {
-  std::string text = account + stamp + "KoTsToken@2026";
-  unsigned char digest[20];
-  unsigned int n = 0;
-  EVP_Digest(text.data(), text.size(), digest, &n, EVP_sha1(), nullptr);
-  unsigned char b64[64];
-  EVP_EncodeBlock(b64, digest, int(n));
-  return std::string(reinterpret_cast<char*>(b64)).substr(0, 16);
-}
 
 std::string DecryptUserValue(const std::string& base64, const std::string& prefix) {
   ts::CEncryptEngine engine;
@@ -257,11 +243,5 @@ TEST(RequestBody, SignatureSchemeTakesThePlaceOfTheTimeStampFields) {
   const std::string stamp = "20261217100000";
   EXPECT_EQ(fields[10].second, stamp);
   EXPECT_EQ(DecryptUserValue(fields[8].second, stamp), "A123456789");
-  unsigned char digest[20];
-  unsigned int n = 0;
-  std::string signed_ = "pw1234" + stamp;
-  EVP_Digest(signed_.data(), signed_.size(), digest, &n, EVP_sha1(), nullptr);
-  unsigned char b64[64];
-  EVP_EncodeBlock(b64, digest, int(n));
-  EXPECT_EQ(fields[9].second, reinterpret_cast<char*>(b64));
+  EXPECT_EQ(fields[9].second, Sha1Base64("pw1234" + stamp));
 }
