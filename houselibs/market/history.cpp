@@ -10,12 +10,6 @@ namespace market {
 
 namespace {
 
-int Pow10(int n) {
-  int v = 1;
-  while (n-- > 0) v *= 10;
-  return v;
-}
-
 HistBar BarOf(const DayBar& d) {
   HistBar b{};
   b.date = d.date;

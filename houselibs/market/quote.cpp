@@ -9,15 +9,7 @@ namespace market {
 
 namespace {
 
-int Pow10(int n) {
-  int v = 1;
-  while (n-- > 0) v *= 10;
-  return v;
-}
-
 int32_t Clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN + 1, INT32_MAX)); }
-
-double NormCdf(double x) { return 0.5 * std::erfc(-x * 0.7071067811865476); }
 
 struct Greeks {
   double value = 0, delta = 0, gamma = 0, vega = 0, theta = 0;
