@@ -62,6 +62,8 @@ int DateToDays(int yyyymmdd);
 int DaysToDate(int days);
 int AddDays(int yyyymmdd, int n);
 int Weekday(int yyyymmdd);  // 0 Sunday .. 6 Saturday
+// The n-th (1-based) `weekday` of a month, as yyyymmdd.
+int NthWeekday(int year, int month, int weekday, int n);
 bool IsValidDate(int yyyymmdd);
 
 // ---- Taipei time ----
