@@ -97,6 +97,7 @@ class Snapshot {
   int TrialIndex() const;
   int OddTrialIndex() const;
   void PriceVolume() const;  // builds m_pv, ascending prices
+  void LargeTrades() const;  // builds m_large
 
   const SymbolDef* m_def = nullptr;
   std::shared_ptr<const DaySeries> m_day;
@@ -110,6 +111,8 @@ class Snapshot {
   };
   mutable std::vector<PvEntry> m_pv;
   mutable bool m_pvBuilt = false;
+  mutable std::vector<int> m_large;  // indices of the large and super trades so far
+  mutable bool m_largeBuilt = false;
 };
 
 // ---- History ----

@@ -55,6 +55,8 @@ void Snapshot::Bind() {
   m_minute = -1;
   m_pv.clear();
   m_pvBuilt = false;
+  m_large.clear();
+  m_largeBuilt = false;
   if (!m_def || !m_def->quoted) return;
   Position p = Engine::Get().PositionOf(*m_def, m_pos.abs);
   if (!p.date) return;
@@ -766,6 +768,15 @@ void Snapshot::PriceVolume() const {
   }
 }
 
+void Snapshot::LargeTrades() const {
+  if (m_largeBuilt) return;
+  m_largeBuilt = true;
+  m_large.clear();
+  if (!IsValid()) return;
+  for (int i = 0; i <= m_trade; ++i)
+    if (SizeClass(*m_day, m_day->trades[size_t(i)].vol) >= kLarge) m_large.push_back(i);
+}
+
 int Snapshot::TickCount(int kind) const {
   if (!IsValid() || !HasTickKind(kind)) return 0;
   const DaySeries& s = *m_day;
@@ -792,11 +803,9 @@ int Snapshot::TickCount(int kind) const {
     case 54:
       PriceVolume();
       return int(m_pv.size());
-    case 56: {
-      int n = 0;
-      for (int i = 0; i <= m_trade; ++i) n += SizeClass(s, s.trades[size_t(i)].vol) >= kLarge;
-      return n;
-    }
+    case 56:
+      LargeTrades();
+      return int(m_large.size());
     case 9:
       return m_trade >= 0 ? 40 : 0;
     case 48:
@@ -970,27 +979,20 @@ int Snapshot::TickField(int kind, int index, int f) const {
     }
   }
   if (kind == 56) {
-    int n = -1, bigs = 0;
-    for (int i = 0; i <= m_trade; ++i) {
-      const Trade& tr = s.trades[size_t(i)];
-      int c = SizeClass(s, tr.vol);
-      if (c < kLarge) continue;
-      ++bigs;
-      if (++n != index) continue;
-      switch (f) {
-        case 47: return timeOf(tr.t).second;
-        case 48: return tr.price;
-        case 51: return tr.vol;
-        case 52: return tr.cumVol;
-        case 53: return tr.side == 1 ? '1' : '2';
-        case 747: case 748: return tr.count;
-        case 749: return c;
-        case 750: return bigs;
-        case 751: return tr.side == 2 ? '1' : '2';
-        default: return kMissing;
-      }
+    // TickCount built the list and bounded the index.
+    const Trade& tr = s.trades[size_t(m_large[size_t(index)])];
+    switch (f) {
+      case 47: return timeOf(tr.t).second;
+      case 48: return tr.price;
+      case 51: return tr.vol;
+      case 52: return tr.cumVol;
+      case 53: return tr.side == 1 ? '1' : '2';
+      case 747: case 748: return tr.count;
+      case 749: return SizeClass(s, tr.vol);
+      case 750: return index + 1;  // large trades so far, this one included
+      case 751: return tr.side == 2 ? '1' : '2';
+      default: return kMissing;
     }
-    return kMissing;
   }
   if (kind == 9) {
     // Broker queue: 20 bid entries then 20 ask entries, 4 per book level.
