@@ -98,6 +98,8 @@ class Snapshot {
   int OddTrialIndex() const;
   void PriceVolume() const;  // builds m_pv, ascending prices
   void LargeTrades() const;  // builds m_large
+  struct Flow;                   // trade flow by size class, up to the moment
+  const Flow& MoneyFlow() const;  // builds m_flow
 
   const SymbolDef* m_def = nullptr;
   std::shared_ptr<const DaySeries> m_day;
@@ -113,6 +115,7 @@ class Snapshot {
   mutable bool m_pvBuilt = false;
   mutable std::vector<int> m_large;  // indices of the large and super trades so far
   mutable bool m_largeBuilt = false;
+  mutable std::shared_ptr<const Flow> m_flow;
 };
 
 // ---- History ----

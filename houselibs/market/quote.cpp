@@ -57,6 +57,7 @@ void Snapshot::Bind() {
   m_pvBuilt = false;
   m_large.clear();
   m_largeBuilt = false;
+  m_flow.reset();
   if (!m_def || !m_def->quoted) return;
   Position p = Engine::Get().PositionOf(*m_def, m_pos.abs);
   if (!p.date) return;
@@ -349,14 +350,14 @@ int Snapshot::StatsField(int f, int32_t t) const {
   return kMissing;
 }
 
-namespace {
-struct Flow {
+struct Snapshot::Flow {
   int64_t buyVol[4] = {}, sellVol[4] = {}, buyCnt[4] = {}, sellCnt[4] = {};
   int64_t buyAmt[4] = {}, sellAmt[4] = {};
   int bigCount = 0, lastBig = -1;
   int64_t recentBuy = 0, recentSell = 0;
 };
 
+namespace {
 int SizeClass(const DaySeries& s, int vol) {
   double avg = s.trades.empty() ? 1.0 : std::max(1.0, double(s.bar.volume) / double(s.trades.size()));
   if (vol >= avg * 20) return kSuper;
@@ -364,10 +365,16 @@ int SizeClass(const DaySeries& s, int vol) {
   if (vol >= avg * 3) return kMedium;
   return kSmall;
 }
+}  // namespace
 
-Flow ComputeFlow(const DaySeries& s, int upto, int32_t now) {
-  Flow f;
-  for (int i = 0; i <= upto; ++i) {
+// Built on first use; a valid snapshot with a trade only.
+const Snapshot::Flow& Snapshot::MoneyFlow() const {
+  if (m_flow) return *m_flow;
+  auto flow = std::make_shared<Flow>();
+  Flow& f = *flow;
+  const DaySeries& s = *m_day;
+  const int32_t now = m_pos.t;
+  for (int i = 0; i <= m_trade; ++i) {
     const Trade& tr = s.trades[size_t(i)];
     int c = SizeClass(s, tr.vol);
     int64_t amt = int64_t(tr.price) * tr.vol;
@@ -386,14 +393,14 @@ Flow ComputeFlow(const DaySeries& s, int upto, int32_t now) {
     }
     if (c == kSmall && tr.t > now - 900) (tr.side == 2 ? f.recentBuy : f.recentSell) += tr.vol;
   }
-  return f;
+  m_flow = std::move(flow);
+  return *m_flow;
 }
-}  // namespace
 
 int Snapshot::FlowField(int f) const {
   if (!IsValid() || m_trade < 0 || m_def->type == 2) return kMissing;
   const DaySeries& s = *m_day;
-  Flow fl = ComputeFlow(s, m_trade, m_pos.t);
+  const Flow& fl = MoneyFlow();
   // Amounts in units of ten thousand of the currency.
   const double amtScale = double(m_def->tradeUnit) / Pow10(m_def->decimals) / 10000.0;
   auto amt = [&](int64_t raw) { return Clamp32(int64_t(std::llround(raw * amtScale))); };
