@@ -7,36 +7,37 @@
 
 namespace kostock {
 
-void CallHistLater(const std::shared_ptr<CallbackBox>& box, int frequency) {
+namespace {
+
+// Runs the callback kept under `key` in one of the box's maps on the
+// library thread, when the box and the callback are still there by then.
+template <class Key>
+void CallLater(const std::shared_ptr<CallbackBox>& box, std::map<Key, CStockKeyCallback> CallbackBox::*callbacks,
+               Key key) {
   std::weak_ptr<CallbackBox> weak = box;
-  market::Feed::Get().Post([weak, frequency] {
+  market::Feed::Get().Post([weak, callbacks, key = std::move(key)] {
     std::shared_ptr<CallbackBox> b = weak.lock();
     if (!b) return;
     CStockKeyCallback cb;
     {
       std::lock_guard<std::mutex> lock(b->mutex);
-      auto it = b->hist.find(frequency);
-      if (it == b->hist.end()) return;
+      auto& map = (*b).*callbacks;
+      auto it = map.find(key);
+      if (it == map.end()) return;
       cb = it->second;
     }
     if (cb) cb();
   });
 }
 
+}  // namespace
+
+void CallHistLater(const std::shared_ptr<CallbackBox>& box, int frequency) {
+  CallLater(box, &CallbackBox::hist, frequency);
+}
+
 void CallTALater(const std::shared_ptr<CallbackBox>& box, std::tuple<int, int, std::string> key) {
-  std::weak_ptr<CallbackBox> weak = box;
-  market::Feed::Get().Post([weak, key] {
-    std::shared_ptr<CallbackBox> b = weak.lock();
-    if (!b) return;
-    CStockKeyCallback cb;
-    {
-      std::lock_guard<std::mutex> lock(b->mutex);
-      auto it = b->ta.find(key);
-      if (it == b->ta.end()) return;
-      cb = it->second;
-    }
-    if (cb) cb();
-  });
+  CallLater(box, &CallbackBox::ta, std::move(key));
 }
 
 }  // namespace kostock

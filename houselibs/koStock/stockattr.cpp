@@ -14,17 +14,11 @@ const market::SpreadTable* TableOf(const market::SymbolDef* d) {
   return market::FindSpreadTable(d->spreadType);
 }
 
-LONG Pow10(int n) {
-  LONG v = 1;
-  while (n-- > 0) v *= 10;
-  return v;
-}
-
 CString FormatScaled(long long value, int decimals, bool sign) {
   CString text;
   bool neg = value < 0;
   unsigned long long a = neg ? 0ull - (unsigned long long)value : (unsigned long long)value;
-  unsigned long long base = (unsigned long long)Pow10(decimals);
+  unsigned long long base = (unsigned long long)market::Pow10(decimals);
   if (decimals > 0)
     text.Format("%s%llu.%0*llu", neg ? "-" : (sign && value > 0 ? "+" : ""), a / base, decimals, a % base);
   else

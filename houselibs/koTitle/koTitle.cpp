@@ -71,7 +71,8 @@ std::vector<std::string> SplitText(const std::string& s, char sep) {
 CKOTitle::CKOTitle(LPCSTR id, LPCSTR name, LPCSTR fields, int cycle, bool system)
     : m_id(id), m_name(name), m_fields(fields), m_cycle(cycle), m_system(system) {
   std::string limits;
-  for (size_t i = 0; i < SplitText(fields ? fields : "", ',').size(); ++i) limits += i ? ",0" : "0";
+  const size_t count = SplitText(fields ? fields : "", ',').size();
+  for (size_t i = 0; i < count; ++i) limits += i ? ",0" : "0";
   m_limits = limits.c_str();
 }
 

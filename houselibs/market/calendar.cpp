@@ -16,13 +16,6 @@ constexpr int kLunarNewYear[] = {
     20190205, 20200125, 20210212, 20220201, 20230122, 20240210, 20250129, 20260217, 20270206,
     20280126, 20290213, 20300203, 20310123, 20320211, 20330131, 20340219, 20350208};
 
-int NthWeekday(int year, int month, int weekday, int n) {
-  int first = year * 10000 + month * 100 + 1;
-  int wd = Weekday(first);
-  int day = 1 + (weekday - wd + 7) % 7 + (n - 1) * 7;
-  return year * 10000 + month * 100 + day;
-}
-
 int LastWeekday(int year, int month, int weekday) {
   int last = AddDays(year * 10000 + month * 100 + 1, 31);
   last = AddDays(last / 100 * 100 + 1, -1);  // last day of the month

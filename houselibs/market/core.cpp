@@ -72,6 +72,13 @@ int Weekday(int yyyymmdd) {
   return ((days % 7) + 7 + 4) % 7;  // 1970-01-01 was a Thursday
 }
 
+int NthWeekday(int year, int month, int weekday, int n) {
+  int first = year * 10000 + month * 100 + 1;
+  int wd = Weekday(first);
+  int day = 1 + (weekday - wd + 7) % 7 + (n - 1) * 7;
+  return year * 10000 + month * 100 + day;
+}
+
 bool IsValidDate(int v) {
   if (v < 19000101 || v > 99991231) return false;
   int y = v / 10000, m = v / 100 % 100, d = v % 100;

@@ -6,8 +6,9 @@
 // process time zone; "now" is the platform clock ko::Clock().
 #pragma once
 
-#include <cstdint>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,16 @@ inline double Normal(uint64_t h) {
   return ((a + b + c) * (1.0 / 2097152.0) - 1.5) * 2.0;
 }
 
+// ---- Numbers ----
+// 10 to the power n (n >= 0): the scale of a price with n decimals.
+inline int Pow10(int n) {
+  int v = 1;
+  while (n-- > 0) v *= 10;
+  return v;
+}
+// The standard normal distribution function.
+inline double NormCdf(double x) { return 0.5 * std::erfc(-x * 0.7071067811865476); }
+
 // ---- Calendar arithmetic (proleptic Gregorian) ----
 int DaysFromCivil(int y, int m, int d);  // days since 1970-01-01
 void CivilFromDays(int days, int& y, int& m, int& d);
@@ -51,6 +62,8 @@ int DateToDays(int yyyymmdd);
 int DaysToDate(int days);
 int AddDays(int yyyymmdd, int n);
 int Weekday(int yyyymmdd);  // 0 Sunday .. 6 Saturday
+// The n-th (1-based) `weekday` of a month, as yyyymmdd.
+int NthWeekday(int year, int month, int weekday, int n);
 bool IsValidDate(int yyyymmdd);
 
 // ---- Taipei time ----

@@ -97,6 +97,9 @@ class Snapshot {
   int TrialIndex() const;
   int OddTrialIndex() const;
   void PriceVolume() const;  // builds m_pv, ascending prices
+  void LargeTrades() const;  // builds m_large
+  struct Flow;                   // trade flow by size class, up to the moment
+  const Flow& MoneyFlow() const;  // builds m_flow
 
   const SymbolDef* m_def = nullptr;
   std::shared_ptr<const DaySeries> m_day;
@@ -110,6 +113,9 @@ class Snapshot {
   };
   mutable std::vector<PvEntry> m_pv;
   mutable bool m_pvBuilt = false;
+  mutable std::vector<int> m_large;  // indices of the large and super trades so far
+  mutable bool m_largeBuilt = false;
+  mutable std::shared_ptr<const Flow> m_flow;
 };
 
 // ---- History ----

@@ -48,6 +48,20 @@ struct Sub {
   bool primed = false;
 };
 
+// A tick-lists record (kinds 4 and 5): the id, the count at 20 and the
+// kinds from 24; no kind means all lists.
+std::vector<uint8_t> TickKindsRecord(const std::string& id, const std::vector<int>& kinds) {
+  std::vector<uint8_t> r(24 + 2 * kTickNoticeSlots, 0);
+  PutId(r.data(), id);
+  int32_t count = int32_t(std::min<size_t>(kinds.size(), kTickNoticeSlots));
+  std::memcpy(r.data() + 20, &count, 4);
+  for (int i = 0; i < count; ++i) {
+    int16_t k = int16_t(kinds[size_t(i)]);
+    std::memcpy(r.data() + 24 + 2 * i, &k, 2);
+  }
+  return r;
+}
+
 uint64_t QuoteStamp(const Snapshot& s) {
   return Hash(uint64_t(s.TradeIndex() + 2), uint64_t(int64_t(s.Status())), uint64_t(int64_t(s.Field(467))),
               uint64_t(int64_t(s.Field(469))));
@@ -177,13 +191,8 @@ void Feed::SubscribeTicks(const SymbolDef* def, int kind, HWND hwnd) {
   }
   if (hwnd) {
     // The list is there: tell the window once.
-    uint8_t rec[24 + 2 * kTickNoticeSlots] = {};
-    PutId(rec, def->id);
-    int32_t one = 1;
-    std::memcpy(rec + 20, &one, 4);
-    int16_t k = int16_t(kind);
-    std::memcpy(rec + 24, &k, 2);
-    SendTo(hwnd, 4, rec, sizeof rec);
+    std::vector<uint8_t> rec = TickKindsRecord(def->id, {kind});
+    SendTo(hwnd, 4, rec.data(), rec.size());
   }
 }
 
@@ -297,7 +306,7 @@ void Feed::StepTo(int64_t abs) {
       if (backwards || s.Pos().date != sub.lastDate) {
         // A new day (or the clock went back): every list starts again.
         Prime(sub, s);
-        std::vector<uint8_t> r4 = idRecord(24 + 2 * kTickNoticeSlots);
+        std::vector<uint8_t> r4 = TickKindsRecord(id, {});
         for (auto& [w, kinds] : sub.windows) {
           outs.push_back({w, 3, idRecord(kNoticeIdBytes), false});
           outs.push_back({w, 4, r4, false});
@@ -319,16 +328,6 @@ void Feed::StepTo(int64_t abs) {
         old = n;
       }
       if (!quote && grew.empty()) continue;
-      auto tickRecord = [&](const std::vector<int>& kinds) {
-        std::vector<uint8_t> r = idRecord(24 + 2 * kTickNoticeSlots);
-        int32_t count = int32_t(std::min<size_t>(kinds.size(), kTickNoticeSlots));
-        std::memcpy(r.data() + 20, &count, 4);
-        for (int i = 0; i < count; ++i) {
-          int16_t k = int16_t(kinds[size_t(i)]);
-          std::memcpy(r.data() + 24 + 2 * i, &k, 2);
-        }
-        return r;
-      };
       auto orderKinds = [](std::vector<int> v) {
         // A trade lists kind 1 first.
         std::stable_partition(v.begin(), v.end(), [](int k) { return k == 1; });
@@ -340,7 +339,7 @@ void Feed::StepTo(int64_t abs) {
           if (grew.count(kind)) mine.push_back(kind);
         if (quote) outs.push_back({w, 3, idRecord(kNoticeIdBytes), false});
         if (mine.empty()) continue;
-        outs.push_back({w, 5, tickRecord(orderKinds(mine)), false});
+        outs.push_back({w, 5, TickKindsRecord(id, orderKinds(mine)), false});
         for (int kind : mine) {
           auto [from, to] = grew[kind];
           std::vector<uint8_t> r = idRecord(32);
@@ -357,7 +356,7 @@ void Feed::StepTo(int64_t abs) {
         if (!grew.empty()) {
           std::vector<int> all;
           for (auto& [kind, c] : grew) all.push_back(kind);
-          outs.push_back({nullptr, 5, tickRecord(orderKinds(all)), true});
+          outs.push_back({nullptr, 5, TickKindsRecord(id, orderKinds(all)), true});
         }
       }
     }

@@ -10,12 +10,6 @@ namespace market {
 
 namespace {
 
-int Pow10(int n) {
-  int v = 1;
-  while (n-- > 0) v *= 10;
-  return v;
-}
-
 HistBar BarOf(const DayBar& d) {
   HistBar b{};
   b.date = d.date;
@@ -171,16 +165,14 @@ std::vector<HistBar> HistoryBars(const SymbolDef& def, int freq, int64_t abs) {
   const int today = snap.Pos().date;
   if (freq >= 8 && freq <= 16) {
     std::vector<DayBar> days = DailyBars(def, today);
+    std::vector<double> factors;
+    bool adjusted = freq >= 11 && freq <= 13;
+    // The newest ex-date counts even when it is today: the factors come
+    // before today's bar leaves the list.
+    if (adjusted) factors = AdjustFactors(days);
     if (!days.empty() && days.back().date == today) days.pop_back();
     std::vector<HistBar> bars;
     bars.reserve(days.size() + 1);
-    std::vector<double> factors;
-    bool adjusted = freq >= 11 && freq <= 13;
-    if (adjusted) {
-      // The newest ex-date counts even when it is today.
-      std::vector<DayBar> withToday = DailyBars(def, today);
-      factors = AdjustFactors(withToday);
-    }
     for (size_t i = 0; i < days.size(); ++i) {
       HistBar b = BarOf(days[i]);
       if (adjusted) {

@@ -9,15 +9,7 @@ namespace market {
 
 namespace {
 
-int Pow10(int n) {
-  int v = 1;
-  while (n-- > 0) v *= 10;
-  return v;
-}
-
 int32_t Clamp32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN + 1, INT32_MAX)); }
-
-double NormCdf(double x) { return 0.5 * std::erfc(-x * 0.7071067811865476); }
 
 struct Greeks {
   double value = 0, delta = 0, gamma = 0, vega = 0, theta = 0;
@@ -63,6 +55,9 @@ void Snapshot::Bind() {
   m_minute = -1;
   m_pv.clear();
   m_pvBuilt = false;
+  m_large.clear();
+  m_largeBuilt = false;
+  m_flow.reset();
   if (!m_def || !m_def->quoted) return;
   Position p = Engine::Get().PositionOf(*m_def, m_pos.abs);
   if (!p.date) return;
@@ -355,14 +350,14 @@ int Snapshot::StatsField(int f, int32_t t) const {
   return kMissing;
 }
 
-namespace {
-struct Flow {
+struct Snapshot::Flow {
   int64_t buyVol[4] = {}, sellVol[4] = {}, buyCnt[4] = {}, sellCnt[4] = {};
   int64_t buyAmt[4] = {}, sellAmt[4] = {};
   int bigCount = 0, lastBig = -1;
   int64_t recentBuy = 0, recentSell = 0;
 };
 
+namespace {
 int SizeClass(const DaySeries& s, int vol) {
   double avg = s.trades.empty() ? 1.0 : std::max(1.0, double(s.bar.volume) / double(s.trades.size()));
   if (vol >= avg * 20) return kSuper;
@@ -370,10 +365,16 @@ int SizeClass(const DaySeries& s, int vol) {
   if (vol >= avg * 3) return kMedium;
   return kSmall;
 }
+}  // namespace
 
-Flow ComputeFlow(const DaySeries& s, int upto, int32_t now) {
-  Flow f;
-  for (int i = 0; i <= upto; ++i) {
+// Built on first use; a valid snapshot with a trade only.
+const Snapshot::Flow& Snapshot::MoneyFlow() const {
+  if (m_flow) return *m_flow;
+  auto flow = std::make_shared<Flow>();
+  Flow& f = *flow;
+  const DaySeries& s = *m_day;
+  const int32_t now = m_pos.t;
+  for (int i = 0; i <= m_trade; ++i) {
     const Trade& tr = s.trades[size_t(i)];
     int c = SizeClass(s, tr.vol);
     int64_t amt = int64_t(tr.price) * tr.vol;
@@ -392,14 +393,14 @@ Flow ComputeFlow(const DaySeries& s, int upto, int32_t now) {
     }
     if (c == kSmall && tr.t > now - 900) (tr.side == 2 ? f.recentBuy : f.recentSell) += tr.vol;
   }
-  return f;
+  m_flow = std::move(flow);
+  return *m_flow;
 }
-}  // namespace
 
 int Snapshot::FlowField(int f) const {
   if (!IsValid() || m_trade < 0 || m_def->type == 2) return kMissing;
   const DaySeries& s = *m_day;
-  Flow fl = ComputeFlow(s, m_trade, m_pos.t);
+  const Flow& fl = MoneyFlow();
   // Amounts in units of ten thousand of the currency.
   const double amtScale = double(m_def->tradeUnit) / Pow10(m_def->decimals) / 10000.0;
   auto amt = [&](int64_t raw) { return Clamp32(int64_t(std::llround(raw * amtScale))); };
@@ -774,6 +775,15 @@ void Snapshot::PriceVolume() const {
   }
 }
 
+void Snapshot::LargeTrades() const {
+  if (m_largeBuilt) return;
+  m_largeBuilt = true;
+  m_large.clear();
+  if (!IsValid()) return;
+  for (int i = 0; i <= m_trade; ++i)
+    if (SizeClass(*m_day, m_day->trades[size_t(i)].vol) >= kLarge) m_large.push_back(i);
+}
+
 int Snapshot::TickCount(int kind) const {
   if (!IsValid() || !HasTickKind(kind)) return 0;
   const DaySeries& s = *m_day;
@@ -800,11 +810,9 @@ int Snapshot::TickCount(int kind) const {
     case 54:
       PriceVolume();
       return int(m_pv.size());
-    case 56: {
-      int n = 0;
-      for (int i = 0; i <= m_trade; ++i) n += SizeClass(s, s.trades[size_t(i)].vol) >= kLarge;
-      return n;
-    }
+    case 56:
+      LargeTrades();
+      return int(m_large.size());
     case 9:
       return m_trade >= 0 ? 40 : 0;
     case 48:
@@ -978,27 +986,20 @@ int Snapshot::TickField(int kind, int index, int f) const {
     }
   }
   if (kind == 56) {
-    int n = -1, bigs = 0;
-    for (int i = 0; i <= m_trade; ++i) {
-      const Trade& tr = s.trades[size_t(i)];
-      int c = SizeClass(s, tr.vol);
-      if (c < kLarge) continue;
-      ++bigs;
-      if (++n != index) continue;
-      switch (f) {
-        case 47: return timeOf(tr.t).second;
-        case 48: return tr.price;
-        case 51: return tr.vol;
-        case 52: return tr.cumVol;
-        case 53: return tr.side == 1 ? '1' : '2';
-        case 747: case 748: return tr.count;
-        case 749: return c;
-        case 750: return bigs;
-        case 751: return tr.side == 2 ? '1' : '2';
-        default: return kMissing;
-      }
+    // TickCount built the list and bounded the index.
+    const Trade& tr = s.trades[size_t(m_large[size_t(index)])];
+    switch (f) {
+      case 47: return timeOf(tr.t).second;
+      case 48: return tr.price;
+      case 51: return tr.vol;
+      case 52: return tr.cumVol;
+      case 53: return tr.side == 1 ? '1' : '2';
+      case 747: case 748: return tr.count;
+      case 749: return SizeClass(s, tr.vol);
+      case 750: return index + 1;  // large trades so far, this one included
+      case 751: return tr.side == 2 ? '1' : '2';
+      default: return kMissing;
     }
-    return kMissing;
   }
   if (kind == 9) {
     // Broker queue: 20 bid entries then 20 ask entries, 4 per book level.

@@ -9,12 +9,6 @@ namespace market {
 
 namespace {
 
-int Pow10(int n) {
-  int v = 1;
-  while (n-- > 0) v *= 10;
-  return v;
-}
-
 const SpreadTable& TableOf(const SymbolDef& d) {
   const SpreadTable* t = FindSpreadTable(d.spreadType);
   return t ? *t : *FindSpreadTable(9);
@@ -31,8 +25,6 @@ enum Stream : uint64_t {
   kDayClose = 1, kDayOpen, kDayHigh, kDayLow, kDayVolume, kBasis, kTradeSecond, kAnchor, kBridge,
   kTradeVolume, kTradeSide, kTrial, kOdd, kOddVolume, kTrend, kStart,
 };
-
-double NormCdf(double x) { return 0.5 * std::erfc(-x * 0.7071067811865476); }
 
 // Black-Scholes value of an option (no rates).
 double OptionValue(double s, double k, double years, double sigma, bool call) {

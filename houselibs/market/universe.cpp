@@ -198,11 +198,7 @@ std::string CodeOf(const std::string& id) {
 }
 
 // Third Wednesday of a month: the monthly expiry of Taiwan index derivatives.
-int ThirdWednesday(int year, int month) {
-  int first = year * 10000 + month * 100 + 1;
-  int wd = Weekday(first);
-  return first + (3 - wd + 7) % 7 + 14;
-}
+int ThirdWednesday(int year, int month) { return NthWeekday(year, month, 3, 3); }
 
 }  // namespace
 
