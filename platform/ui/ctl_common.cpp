@@ -292,6 +292,15 @@ void DrawTextIn(HDC hdc, HFONT font, const std::string& text, RECT r, UINT forma
   ::SelectObject(hdc, old);
 }
 
+void DrawPlainItem(const DRAWITEMSTRUCT& dis, HFONT font, const std::string& text) {
+  bool sel = (dis.itemState & ODS_SELECTED) != 0;
+  FillSolid(dis.hDC, dis.rcItem, ::GetSysColor(sel ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  RECT r = dis.rcItem;
+  r.left += 2;
+  DrawTextIn(dis.hDC, font, text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+             ::GetSysColor(sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+}
+
 }  // namespace ko::ctl
 
 void InitCommonControls() { ko::ctl::RegisterClasses(); }

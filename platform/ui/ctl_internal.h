@@ -115,5 +115,8 @@ void DrawArrow(HDC hdc, const RECT& r, int direction, bool disabled);
 void DrawSunkenEdge(HDC hdc, RECT& r);
 // Text in a font and colour.
 void DrawTextIn(HDC hdc, HFONT font, const std::string& text, RECT r, UINT format, COLORREF color);
+// The class library's default drawing of an owner-drawn list item: the
+// selection colours and one line of text.
+void DrawPlainItem(const DRAWITEMSTRUCT& dis, HFONT font, const std::string& text);
 
 }  // namespace ko::ctl
