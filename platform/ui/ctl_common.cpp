@@ -280,8 +280,6 @@ void DrawArrow(HDC hdc, const RECT& r, int direction, bool disabled) {
   }
 }
 
-void DrawSunkenEdge(HDC hdc, RECT& r) { ::DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST); }
-
 void DrawTextIn(HDC hdc, HFONT font, const std::string& text, RECT r, UINT format, COLORREF color) {
   HGDIOBJ old = ::SelectObject(hdc, font ? font : DefaultFont());
   int mode = ::SetBkMode(hdc, TRANSPARENT);
