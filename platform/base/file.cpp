@@ -282,16 +282,10 @@ DWORD copy_regular(const std::string& src, const std::string& dst) {
       break;
     }
     if (n == 0) break;
-    for (ssize_t off = 0; off < n;) {
-      ssize_t w = ::write(out, buf + off, size_t(n - off));
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) {
-        result = SetLastErrorFromErrno(errno);
-        break;
-      }
-      off += w;
+    if (!WriteAll(out, buf, size_t(n))) {
+      result = SetLastErrorFromErrno(errno);
+      break;
     }
-    if (result != NO_ERROR) break;
   }
   struct timespec ts[2] = {st.st_atim, st.st_mtim};
   ::futimens(out, ts);
@@ -560,6 +554,17 @@ int64_t FileTimeToUnix(const FILETIME& ft, int64_t* nanoseconds) {
   uint64_t v = (uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
   if (nanoseconds) *nanoseconds = int64_t(v % 10000000ULL) * 100;
   return int64_t(v / 10000000ULL) - 11644473600LL;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  for (size_t off = 0; off < size;) {
+    ssize_t n = ::write(fd, p + off, size - off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    off += size_t(n);
+  }
+  return true;
 }
 
 DWORD SetLastErrorFromErrno(int err) {

@@ -294,6 +294,10 @@ int64_t FileTimeToUnix(const FILETIME& ft, int64_t* nanoseconds = nullptr);
 // Sets the last error from errno (ENOENT -> ERROR_FILE_NOT_FOUND, ...).
 DWORD SetLastErrorFromErrno(int err);
 
+// Writes all of `size` bytes to a file descriptor, retrying on EINTR. False
+// (with errno as the failed write left it) on an error.
+bool WriteAll(int fd, const void* data, size_t size);
+
 }  // namespace ko
 
 HANDLE CreateFile(LPCTSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES lpSecurity,

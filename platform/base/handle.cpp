@@ -56,6 +56,18 @@ std::shared_ptr<KernelObject> LookupHandle(HANDLE h) {
   return it == g_table.end() ? nullptr : it->second;
 }
 
+bool LookupHandles(const HANDLE* handles, DWORD count, std::vector<std::shared_ptr<KernelObject>>* out) {
+  for (DWORD i = 0; i < count; ++i) {
+    auto o = LookupHandle(handles[i]);
+    if (!o) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return false;
+    }
+    out->push_back(std::move(o));
+  }
+  return true;
+}
+
 std::mutex& WaitLock() { return g_waitMutex; }
 
 void NotifyWaiters() { g_waitCv.notify_all(); }
@@ -171,14 +183,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     return WAIT_FAILED;
   }
   std::vector<std::shared_ptr<ko::KernelObject>> objs;
-  for (DWORD i = 0; i < count; ++i) {
-    auto o = ko::LookupHandle(handles[i]);
-    if (!o) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return WAIT_FAILED;
-    }
-    objs.push_back(std::move(o));
-  }
+  if (!ko::LookupHandles(handles, count, &objs)) return WAIT_FAILED;
   return ko::WaitForObjects(objs.data(), count, waitAll, milliseconds);
 }
 

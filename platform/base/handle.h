@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "base/wintypes.h"
 
@@ -45,6 +46,9 @@ template <typename T>
 std::shared_ptr<T> LookupHandleAs(HANDLE h) {
   return std::dynamic_pointer_cast<T>(LookupHandle(h));
 }
+// The objects behind `count` handles, appended to `out` in order; false (with
+// ERROR_INVALID_HANDLE) when one of them is not a handle.
+bool LookupHandles(const HANDLE* handles, DWORD count, std::vector<std::shared_ptr<KernelObject>>* out);
 
 // Every change that can satisfy a wait must happen under WaitLock() and be
 // followed by NotifyWaiters().

@@ -409,27 +409,40 @@ long long _atoi64(const char* s) { return s ? std::strtoll(s, nullptr, 10) : 0; 
 long long _strtoi64(const char* s, char** end, int base) { return std::strtoll(s, end, base); }
 unsigned long long _strtoui64(const char* s, char** end, int base) { return std::strtoull(s, end, base); }
 
-errno_t strcpy_s(char* dst, size_t size, const char* src) { return strncpy_s(dst, size, src, size_t(-2)); }
+namespace {
 
-errno_t strncpy_s(char* dst, size_t size, const char* src, size_t count) {
+size_t BoundedLength(const char* s, size_t n) { return strnlen(s, n); }
+size_t BoundedLength(const wchar_t* s, size_t n) { return wcsnlen(s, n); }
+
+// The bounded copy behind strncpy_s and wcsncpy_s, for either character type.
+template <typename C>
+errno_t CopyBounded(C* dst, size_t size, const C* src, size_t count) {
   if (!dst || size == 0) return EINVAL;
   if (!src) {
     dst[0] = 0;
     return EINVAL;
   }
-  size_t len = count == _TRUNCATE ? std::strlen(src) : strnlen(src, count);
+  size_t len = BoundedLength(src, count);
   if (len < size) {
-    std::memmove(dst, src, len);
+    std::memmove(dst, src, len * sizeof(C));
     dst[len] = 0;
     return 0;
   }
   if (count == _TRUNCATE) {
-    std::memmove(dst, src, size - 1);
+    std::memmove(dst, src, (size - 1) * sizeof(C));
     dst[size - 1] = 0;
     return STRUNCATE;
   }
   dst[0] = 0;
   return ERANGE;
+}
+
+}  // namespace
+
+errno_t strcpy_s(char* dst, size_t size, const char* src) { return strncpy_s(dst, size, src, size_t(-2)); }
+
+errno_t strncpy_s(char* dst, size_t size, const char* src, size_t count) {
+  return CopyBounded(dst, size, src, count);
 }
 
 errno_t strcat_s(char* dst, size_t size, const char* src) { return strncat_s(dst, size, src, size_t(-2)); }
@@ -449,24 +462,7 @@ errno_t strncat_s(char* dst, size_t size, const char* src, size_t count) {
 errno_t wcscpy_s(wchar_t* dst, size_t size, const wchar_t* src) { return wcsncpy_s(dst, size, src, size_t(-2)); }
 
 errno_t wcsncpy_s(wchar_t* dst, size_t size, const wchar_t* src, size_t count) {
-  if (!dst || size == 0) return EINVAL;
-  if (!src) {
-    dst[0] = 0;
-    return EINVAL;
-  }
-  size_t len = count == _TRUNCATE ? std::wcslen(src) : wcsnlen(src, count);
-  if (len < size) {
-    std::wmemmove(dst, src, len);
-    dst[len] = 0;
-    return 0;
-  }
-  if (count == _TRUNCATE) {
-    std::wmemmove(dst, src, size - 1);
-    dst[size - 1] = 0;
-    return STRUNCATE;
-  }
-  dst[0] = 0;
-  return ERANGE;
+  return CopyBounded(dst, size, src, count);
 }
 
 errno_t memcpy_s(void* dst, size_t size, const void* src, size_t count) {

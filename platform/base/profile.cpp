@@ -170,16 +170,7 @@ bool save(const std::string& path, IniFile& f) {
     if (errno == ENOENT) SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
-  bool ok = true;
-  for (size_t off = 0; off < data.size();) {
-    ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-    off += size_t(n);
-  }
+  bool ok = ko::WriteAll(fd, data.data(), data.size());
   if (existed) ::fchmod(fd, mode);
   ok = ::close(fd) == 0 && ok;
   if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {

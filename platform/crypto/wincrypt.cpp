@@ -428,6 +428,26 @@ BOOL CryptDeriveKey(HCRYPTPROV prov, ALG_ID alg, HCRYPTHASH baseData, DWORD flag
   return TRUE;
 }
 
+namespace {
+
+// The hash a cipher call also feeds its plain text to, when one is given.
+// False (with the error set) for an unknown or finished hash.
+bool FedHash(HCRYPTHASH hash, std::shared_ptr<Hash>* out) {
+  if (!hash) return true;
+  *out = Hashes().Get(hash);
+  if (!*out) {
+    Fail(NTE_BAD_HASH);
+    return false;
+  }
+  if ((*out)->finished) {
+    Fail(NTE_BAD_HASH_STATE);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 BOOL CryptEncrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE* data, DWORD* length,
                   DWORD bufferLength) {
   auto k = Keys().Get(key);
@@ -444,17 +464,7 @@ BOOL CryptEncrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE*
     return FALSE;
   }
   std::shared_ptr<Hash> h;
-  if (hash) {
-    h = Hashes().Get(hash);
-    if (!h) {
-      Fail(NTE_BAD_HASH);
-      return FALSE;
-    }
-    if (h->finished) {
-      Fail(NTE_BAD_HASH_STATE);
-      return FALSE;
-    }
-  }
+  if (!FedHash(hash, &h)) return FALSE;
   const DWORD in = *length;
   DWORD out = in;
   if (k->IsBlock()) {
@@ -502,17 +512,7 @@ BOOL CryptDecrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE*
     return FALSE;
   }
   std::shared_ptr<Hash> h;
-  if (hash) {
-    h = Hashes().Get(hash);
-    if (!h) {
-      Fail(NTE_BAD_HASH);
-      return FALSE;
-    }
-    if (h->finished) {
-      Fail(NTE_BAD_HASH_STATE);
-      return FALSE;
-    }
-  }
+  if (!FedHash(hash, &h)) return FALSE;
   const DWORD in = *length;
   if (k->IsBlock() && (in % 8 || (final && in == 0))) {
     Fail(NTE_BAD_DATA);

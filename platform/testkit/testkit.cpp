@@ -16,6 +16,19 @@ namespace {
 
 int g_lastQuit = -1;
 
+// Pumps, then moves the clock from one due timer to the next while the next
+// is due by `limit`, pumping after each step.
+void RunTimersUntil(ko::VirtualClock& clk, uint64_t limit) {
+  pump();
+  for (;;) {
+    uint64_t now = clk.TickMs();
+    uint64_t due;
+    if (!ko::wm::NextTimerDueAfter(now, &due) || due > limit) break;
+    clk.Advance(due - now);
+    pump();
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<ko::VirtualClock> virtual_clock() {
@@ -49,14 +62,7 @@ void advance(uint64_t ms) {
     return;
   }
   uint64_t target = clk->TickMs() + ms;
-  pump();
-  for (;;) {
-    uint64_t now = clk->TickMs();
-    uint64_t due;
-    if (!ko::wm::NextTimerDueAfter(now, &due) || due > target) break;
-    clk->Advance(due - now);
-    pump();
-  }
+  RunTimersUntil(*clk, target);
   uint64_t now = clk->TickMs();
   if (now < target) clk->Advance(target - now);
   pump();
@@ -70,14 +76,7 @@ uint64_t run_until_idle(uint64_t capMs) {
   }
   uint64_t start = clk->TickMs();
   uint64_t limit = start + capMs;
-  pump();
-  for (;;) {
-    uint64_t now = clk->TickMs();
-    uint64_t due;
-    if (!ko::wm::NextTimerDueAfter(now, &due) || due > limit) break;
-    clk->Advance(due - now);
-    pump();
-  }
+  RunTimersUntil(*clk, limit);
   return clk->TickMs() - start;
 }
 

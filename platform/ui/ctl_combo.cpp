@@ -631,12 +631,7 @@ void CComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   // Classes that make the combo owner-drawn draw it; this draws the text.
   CString text;
   if ((GetStyle() & CBS_HASSTRINGS) && int(lpDIS->itemID) >= 0) GetLBText(int(lpDIS->itemID), text);
-  bool sel = (lpDIS->itemState & ODS_SELECTED) != 0;
-  ko::ctl::FillSolid(lpDIS->hDC, lpDIS->rcItem, ::GetSysColor(sel ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  RECT r = lpDIS->rcItem;
-  r.left += 2;
-  ko::ctl::DrawTextIn(lpDIS->hDC, reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)), text.str(), r,
-                      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, ::GetSysColor(sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  ko::ctl::DrawPlainItem(*lpDIS, reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)), text.str());
 }
 
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}

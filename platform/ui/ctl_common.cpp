@@ -280,8 +280,6 @@ void DrawArrow(HDC hdc, const RECT& r, int direction, bool disabled) {
   }
 }
 
-void DrawSunkenEdge(HDC hdc, RECT& r) { ::DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST); }
-
 void DrawTextIn(HDC hdc, HFONT font, const std::string& text, RECT r, UINT format, COLORREF color) {
   HGDIOBJ old = ::SelectObject(hdc, font ? font : DefaultFont());
   int mode = ::SetBkMode(hdc, TRANSPARENT);
@@ -290,6 +288,15 @@ void DrawTextIn(HDC hdc, HFONT font, const std::string& text, RECT r, UINT forma
   ::SetTextColor(hdc, oc);
   ::SetBkMode(hdc, mode);
   ::SelectObject(hdc, old);
+}
+
+void DrawPlainItem(const DRAWITEMSTRUCT& dis, HFONT font, const std::string& text) {
+  bool sel = (dis.itemState & ODS_SELECTED) != 0;
+  FillSolid(dis.hDC, dis.rcItem, ::GetSysColor(sel ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  RECT r = dis.rcItem;
+  r.left += 2;
+  DrawTextIn(dis.hDC, font, text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+             ::GetSysColor(sel ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
 }
 
 }  // namespace ko::ctl

@@ -111,9 +111,10 @@ void DrawRadio(HDC hdc, const RECT& box, bool checked, bool disabled, bool pushe
 void DrawButtonFrame(HDC hdc, RECT r, bool pushed, bool isDefault);
 // A small filled triangle pointing up (0), down (1), left (2) or right (3).
 void DrawArrow(HDC hdc, const RECT& r, int direction, bool disabled);
-// A sunken 2-pixel client edge (as WS_EX_CLIENTEDGE draws).
-void DrawSunkenEdge(HDC hdc, RECT& r);
 // Text in a font and colour.
 void DrawTextIn(HDC hdc, HFONT font, const std::string& text, RECT r, UINT format, COLORREF color);
+// The class library's default drawing of an owner-drawn list item: the
+// selection colours and one line of text.
+void DrawPlainItem(const DRAWITEMSTRUCT& dis, HFONT font, const std::string& text);
 
 }  // namespace ko::ctl

@@ -919,19 +919,25 @@ UINT AlignOf(int fmt) {
   return DT_LEFT;
 }
 
-// One item of a report view; custom draw decides per item and sub-item.
-void PaintReportItem(HWND hwnd, HDC hdc, ListState* s, int i, LRESULT pre, bool disabled) {
-  ItemBoxes p = BoxesOf(hwnd, s, i);
-  UINT state = StateOf(hwnd, s, i);
-  bool showSel = (state & LVIS_SELECTED) && (s->focus || (StyleOf(hwnd) & LVS_SHOWSELALWAYS));
+// The custom-draw record an item's painting starts from.
+NMLVCUSTOMDRAW ItemCustomDraw(HWND hwnd, HDC hdc, ListState* s, int i, const RECT& bounds, UINT state) {
   NMLVCUSTOMDRAW cd{};
   cd.nmcd.hdc = hdc;
-  cd.nmcd.rc = p.bounds;
+  cd.nmcd.rc = bounds;
   cd.nmcd.dwItemSpec = DWORD_PTR(i);
   cd.nmcd.uItemState = ((state & LVIS_SELECTED) ? CDIS_SELECTED : 0) | ((state & LVIS_FOCUSED) && s->focus ? CDIS_FOCUS : 0);
   cd.nmcd.lItemlParam = ParamOf(hwnd, s, i);
   cd.clrText = TextColor(s);
   cd.clrTextBk = s->textBk == CLR_DEFAULT ? BkColor(s) : s->textBk;
+  return cd;
+}
+
+// One item of a report view; custom draw decides per item and sub-item.
+void PaintReportItem(HWND hwnd, HDC hdc, ListState* s, int i, LRESULT pre, bool disabled) {
+  ItemBoxes p = BoxesOf(hwnd, s, i);
+  UINT state = StateOf(hwnd, s, i);
+  bool showSel = (state & LVIS_SELECTED) && (s->focus || (StyleOf(hwnd) & LVS_SHOWSELALWAYS));
+  NMLVCUSTOMDRAW cd = ItemCustomDraw(hwnd, hdc, s, i, p.bounds, state);
   LRESULT itemRes = CDRF_DODEFAULT;
   HGDIOBJ savedFont = ::SelectObject(hdc, FontOf(s));
   if (pre & CDRF_NOTIFYITEMDRAW) itemRes = CustomDraw(hwnd, cd, CDDS_ITEMPREPAINT);
@@ -1009,14 +1015,7 @@ void PaintReportItem(HWND hwnd, HDC hdc, ListState* s, int i, LRESULT pre, bool 
 void PaintOtherItem(HWND hwnd, HDC hdc, ListState* s, int i, LRESULT pre, bool disabled) {
   ItemBoxes p = BoxesOf(hwnd, s, i);
   UINT state = StateOf(hwnd, s, i);
-  NMLVCUSTOMDRAW cd{};
-  cd.nmcd.hdc = hdc;
-  cd.nmcd.rc = p.bounds;
-  cd.nmcd.dwItemSpec = DWORD_PTR(i);
-  cd.nmcd.uItemState = ((state & LVIS_SELECTED) ? CDIS_SELECTED : 0) | ((state & LVIS_FOCUSED) && s->focus ? CDIS_FOCUS : 0);
-  cd.nmcd.lItemlParam = ParamOf(hwnd, s, i);
-  cd.clrText = TextColor(s);
-  cd.clrTextBk = s->textBk == CLR_DEFAULT ? BkColor(s) : s->textBk;
+  NMLVCUSTOMDRAW cd = ItemCustomDraw(hwnd, hdc, s, i, p.bounds, state);
   LRESULT res = CDRF_DODEFAULT;
   HGDIOBJ savedFont = ::SelectObject(hdc, FontOf(s));
   if (pre & CDRF_NOTIFYITEMDRAW) res = CustomDraw(hwnd, cd, CDDS_ITEMPREPAINT);

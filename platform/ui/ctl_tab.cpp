@@ -69,25 +69,28 @@ int ItemWidth(HWND hwnd, TabState* s, const TabItem& it) {
   return w;
 }
 
-// An item's rectangle when it is not the selected one.
-RECT ItemRect(HWND hwnd, TabState* s, int index) {
-  int x = kSelectedOffset;
-  for (int i = 0; i < index; ++i) x += ItemWidth(hwnd, s, s->items[size_t(i)]);
-  int w = ItemWidth(hwnd, s, s->items[size_t(index)]);
+// Every item's rectangle when it is not the selected one, measured in one pass.
+std::vector<RECT> ItemRects(HWND hwnd, TabState* s) {
+  std::vector<RECT> rects;
+  rects.reserve(s->items.size());
   int h = TabHeight(s);
-  if (StyleOf(hwnd) & TCS_BOTTOM) {
-    RECT rc;
-    ::GetClientRect(hwnd, &rc);
-    return RECT{x, rc.bottom - h, x + w, rc.bottom - kSelectedOffset};
+  bool bottom = (StyleOf(hwnd) & TCS_BOTTOM) != 0;
+  RECT rc{};
+  if (bottom) ::GetClientRect(hwnd, &rc);
+  int x = kSelectedOffset;
+  for (const TabItem& it : s->items) {
+    int w = ItemWidth(hwnd, s, it);
+    rects.push_back(bottom ? RECT{x, rc.bottom - h, x + w, rc.bottom - kSelectedOffset}
+                           : RECT{x, kSelectedOffset, x + w, h});
+    x += w;
   }
-  return RECT{x, kSelectedOffset, x + w, h};
+  return rects;
 }
 
 int HitItem(HWND hwnd, TabState* s, POINT pt) {
-  for (int i = 0; i < int(s->items.size()); ++i) {
-    RECT r = ItemRect(hwnd, s, i);
-    if (::PtInRect(&r, pt)) return i;
-  }
+  std::vector<RECT> rects = ItemRects(hwnd, s);
+  for (size_t i = 0; i < rects.size(); ++i)
+    if (::PtInRect(&rects[i], pt)) return int(i);
   return -1;
 }
 
@@ -121,11 +124,13 @@ void Paint(HWND hwnd, HDC hdc, TabState* s) {
   HFONT font = s->font ? s->font : DefaultFont();
   bool owner = (StyleOf(hwnd) & TCS_OWNERDRAWFIXED) != 0;
   bool disabled = !::IsWindowEnabled(hwnd);
+  const std::vector<RECT> rects = ItemRects(hwnd, s);
   for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < int(s->items.size()); ++i) {
+    // The owner's drawing may change the items; only those laid out are drawn.
+    for (int i = 0; i < int(std::min(rects.size(), s->items.size())); ++i) {
       bool sel = i == s->cur;
       if ((pass == 0) == sel) continue;  // the selected tab goes last, over its neighbours
-      RECT r = ItemRect(hwnd, s, i);
+      RECT r = rects[size_t(i)];
       if (sel) {
         ::InflateRect(&r, kSelectedOffset, 0);
         if (bottom) r.bottom += kSelectedOffset;
@@ -157,7 +162,7 @@ void Paint(HWND hwnd, HDC hdc, TabState* s) {
       if (s->images && it.image >= 0) {
         int cx = 0, cy = 0;
         ImageList_GetIconSize(s->images, &cx, &cy);
-        int iw = ItemWidth(hwnd, s, it);
+        int iw = rects[size_t(i)].right - rects[size_t(i)].left;
         int x = r.left + (r.right - r.left - iw) / 2 + s->padX;
         ImageList_Draw(s->images, it.image, hdc, x, r.top + (r.bottom - r.top - cy) / 2, ILD_TRANSPARENT);
         tr.left = x + cx + 3;
@@ -299,7 +304,7 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TCM_GETITEMRECT: {
       int i = int(wParam);
       if (i < 0 || i >= int(s->items.size()) || !lParam) return FALSE;
-      *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, s, i);
+      *reinterpret_cast<RECT*>(lParam) = ItemRects(hwnd, s)[size_t(i)];
       return TRUE;
     }
     case TCM_GETCURSEL:

@@ -1492,15 +1492,15 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 }
 
 // ---------------------------------------------------------------------------
-// Hit testing by geometry
+// Hit testing
 
 namespace ko::wm {
 
-// Deepest visible, enabled child of `w` under a screen point (no messages).
-Window* ChildAtPoint(Window* w, POINT screen, bool skipDisabled) {
+Window* ChildAtPoint(Window* w, POINT screen, bool skipDisabled, const std::vector<HWND>& excluded) {
   for (;;) {
     Window* found = nullptr;
     for (HWND h : w->children) {
+      if (std::find(excluded.begin(), excluded.end(), h) != excluded.end()) continue;
       Window* c = Find(h);
       if (!c || !(c->style & WS_VISIBLE)) continue;
       RECT r = ScreenWindowRect(c);
@@ -1517,9 +1517,7 @@ Window* ChildAtPoint(Window* w, POINT screen, bool skipDisabled) {
   }
 }
 
-}  // namespace ko::wm
-
-HWND WindowFromPoint(POINT pt) {
+HWND HitTestPoint(POINT pt, int* hit) {
   // Geometry first, then the hit test: HTTRANSPARENT passes the point on to
   // the windows below within the same parent.
   std::vector<HWND> excluded;
@@ -1528,35 +1526,37 @@ HWND WindowFromPoint(POINT pt) {
     {
       Guard g(Lock());
       Window* root = Desktop();
-      Window* cur = root;
-      for (;;) {
-        Window* found = nullptr;
-        for (HWND h : cur->children) {
-          if (std::find(excluded.begin(), excluded.end(), h) != excluded.end()) continue;
-          Window* c = Find(h);
-          if (!c || !(c->style & WS_VISIBLE)) continue;
-          RECT r = ScreenWindowRect(c);
-          if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) continue;
-          if ((c->style & WS_DISABLED) && (c->style & WS_CHILD)) continue;
-          found = c;
-          break;
-        }
-        if (!found) break;
-        cur = found;
-        RECT cr = ScreenClientRect(found);
-        if (pt.x < cr.left || pt.x >= cr.right || pt.y < cr.top || pt.y >= cr.bottom) break;
-        if (found->style & WS_DISABLED) break;
+      Window* cur = ChildAtPoint(root, pt, true, excluded);
+      if (cur == root) {
+        *hit = HTNOWHERE;
+        return nullptr;
       }
-      if (cur == root) return nullptr;
       candidate = cur->hwnd;
-      if (cur->style & WS_DISABLED) return candidate;
-      if (cur->tid != ko::CurrentThreadId()) return candidate;
+      if (cur->style & WS_DISABLED) {
+        *hit = HTERROR;
+        return candidate;
+      }
+      if (cur->tid != ko::CurrentThreadId()) {
+        *hit = HTCLIENT;
+        return candidate;
+      }
     }
-    LRESULT hit = SendMessage(candidate, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-    if (hit != HTTRANSPARENT) return candidate;
+    LRESULT h = SendMessage(candidate, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    if (h != HTTRANSPARENT) {
+      *hit = int(h);
+      return candidate;
+    }
     excluded.push_back(candidate);
   }
+  *hit = HTNOWHERE;
   return nullptr;
+}
+
+}  // namespace ko::wm
+
+HWND WindowFromPoint(POINT pt) {
+  int hit;
+  return ko::wm::HitTestPoint(pt, &hit);
 }
 
 HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {

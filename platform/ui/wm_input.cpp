@@ -13,7 +13,6 @@
 namespace ko::wm {
 
 HWND ForegroundWindow();
-Window* ChildAtPoint(Window* w, POINT screen, bool skipDisabled);
 POINT CursorPos();
 
 namespace {
@@ -132,58 +131,6 @@ RawInput MakeRaw(RawInput::Kind kind, UINT message) {
   r.altDown = IsDown(g_async[VK_MENU]);
   r.ctrlDown = IsDown(g_async[VK_CONTROL]);
   return r;
-}
-
-// The window under a point by hit testing, with the hit code.
-HWND HitTestPoint(POINT pt, int* hit) {
-  std::vector<HWND> excluded;
-  for (int guard = 0; guard < 64; ++guard) {
-    HWND candidate = nullptr;
-    {
-      Guard g(Lock());
-      Window* root = Desktop();
-      Window* cur = root;
-      for (;;) {
-        Window* found = nullptr;
-        for (HWND h : cur->children) {
-          if (std::find(excluded.begin(), excluded.end(), h) != excluded.end()) continue;
-          Window* c = Find(h);
-          if (!c || !(c->style & WS_VISIBLE)) continue;
-          RECT r = ScreenWindowRect(c);
-          if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) continue;
-          if ((c->style & WS_DISABLED) && (c->style & WS_CHILD)) continue;
-          found = c;
-          break;
-        }
-        if (!found) break;
-        cur = found;
-        RECT cr = ScreenClientRect(found);
-        if (pt.x < cr.left || pt.x >= cr.right || pt.y < cr.top || pt.y >= cr.bottom) break;
-        if (found->style & WS_DISABLED) break;
-      }
-      if (cur == root) {
-        *hit = HTNOWHERE;
-        return nullptr;
-      }
-      candidate = cur->hwnd;
-      if (cur->style & WS_DISABLED) {
-        *hit = HTERROR;
-        return candidate;
-      }
-      if (cur->tid != ko::CurrentThreadId()) {
-        *hit = HTCLIENT;
-        return candidate;
-      }
-    }
-    LRESULT h = SendMessage(candidate, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-    if (h != HTTRANSPARENT) {
-      *hit = int(h);
-      return candidate;
-    }
-    excluded.push_back(candidate);
-  }
-  *hit = HTNOWHERE;
-  return nullptr;
 }
 
 // Posts WM_MOUSELEAVE (or WM_NCMOUSELEAVE) when the cursor is no longer over

@@ -101,6 +101,13 @@ RECT ScreenClientRect(const Window* w);
 // Client rectangle relative to the window's own top-left corner.
 RECT ClientInWindow(const Window* w);
 std::vector<HWND> AllWindows();
+// Deepest visible child of `w` under a screen point, by geometry alone (no
+// messages). `skipDisabled` passes over disabled child windows; `excluded`
+// lists windows to pass over as if they were not there.
+Window* ChildAtPoint(Window* w, POINT screen, bool skipDisabled, const std::vector<HWND>& excluded = {});
+// The window under a screen point by hit testing (WM_NCHITTEST, passing
+// HTTRANSPARENT on to the windows below), with its hit code in *hit.
+HWND HitTestPoint(POINT pt, int* hit);
 
 // Removes a window from the table without messages (its thread ended).
 void FreeWindowSilently(HWND hwnd);

@@ -768,14 +768,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
     return WAIT_FAILED;
   }
   std::vector<std::shared_ptr<ko::KernelObject>> objs;
-  for (DWORD i = 0; i < count; ++i) {
-    auto o = ko::LookupHandle(handles[i]);
-    if (!o) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return WAIT_FAILED;
-    }
-    objs.push_back(std::move(o));
-  }
+  if (!ko::LookupHandles(handles, count, &objs)) return WAIT_FAILED;
   auto q = MyQueuePtr();
   objs.push_back(std::make_shared<QueueWaiter>(q, wakeMask, (flags & MWMO_INPUTAVAILABLE) != 0));
   BOOL all = (flags & MWMO_WAITALL) != 0;
