@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/file.h"
 #include "base/module.h"
 #include "base/paths.h"
 
@@ -158,7 +159,7 @@ class Playback {
     std::string path = folder + "/sound-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".wav";
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return "";
-    bool ok = write(fd, wave.data(), wave.size()) == ssize_t(wave.size());
+    bool ok = ko::WriteAll(fd, wave.data(), wave.size());  // short writes go on
     close(fd);
     if (!ok) {
       unlink(path.c_str());
