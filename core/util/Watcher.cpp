@@ -62,6 +62,11 @@ void CWatcher::Run() {
   const WPARAM kinds[3] = {24, 1, 2};
   HANDLE notes[3] = {nullptr, nullptr, nullptr};
   bool have = false;
+  CString watched;  // the folder the notes are on
+  auto currentFolder = [&] {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_strFolder;
+  };
   auto closeNotes = [&] {
     for (HANDLE& h : notes) {
       if (h && h != INVALID_HANDLE_VALUE) FindCloseChangeNotification(h);
@@ -71,11 +76,8 @@ void CWatcher::Run() {
   };
   for (;;) {
     if (!have) {
-      CString folder;
-      {
-        std::lock_guard<std::mutex> lock(m_lock);
-        folder = m_strFolder;
-      }
+      CString folder = currentFolder();
+      watched = folder;
       bool ok = true;
       for (int i = 0; i < 3; ++i) {
         notes[i] = FindFirstChangeNotification(folder, FALSE, filters[i]);
@@ -94,6 +96,7 @@ void CWatcher::Run() {
       m_bWatching = false;
       return;
     }
+    if (r == WAIT_OBJECT_0 + 1 && have && currentFolder() == watched) continue;  // same folder: keep watching
     if (r == WAIT_OBJECT_0 + 1 || r == WAIT_FAILED) {
       closeNotes();
       m_bWatching = false;
