@@ -6,6 +6,7 @@
 
 #include "koCommon/koCommon.h"
 #include "koSymbol/SymbolSearch.h"
+#include "koStock/koStock.h"
 #include "koSymbol/koSymbol.h"
 #include "koUI/KOListCtrls.h"
 #include "market/universe.h"
@@ -127,6 +128,127 @@ BEGIN_MESSAGE_MAP(CSymbolSearchDlg, CDialog)
 ON_EN_CHANGE(IDC_HL_SEARCH_EDIT, &CSymbolSearchDlg::OnEditChange)
 ON_NOTIFY(NM_DBLCLK, IDC_HL_SEARCH_LIST, &CSymbolSearchDlg::OnListDblClk)
 END_MESSAGE_MAP()
+
+// ---- Indicator searches over the quote library's information tables ----
+
+struct IndiItem {
+  CString code, name, number;
+};
+
+// Items of an information table: the code and name of each row at the
+// given places (rows too short are left out).
+std::vector<IndiItem> IndiItems(int type, int codeAt, int nameAt) {
+  std::vector<IndiItem> items;
+  CPtrArray* rows = CStockKey::GetInfoArray(type);
+  for (INT_PTR i = 0; rows && i < rows->GetSize(); ++i) {
+    auto* row = static_cast<CStringArray*>(rows->GetAt(i));
+    if (!row || row->GetSize() <= std::max(codeAt, nameAt)) continue;
+    items.push_back({row->GetAt(codeAt), row->GetAt(nameAt), CString()});
+  }
+  return items;
+}
+
+class CIndicatorSearchDlg : public CDialog {
+ public:
+  CIndicatorSearchDlg(CWnd* parent, std::vector<IndiItem> items, const CString& current, const CString& caption,
+                      const CString& nameTitle)
+      : CDialog(IDD_HL_INDI_SEARCH, parent), m_items(std::move(items)), m_current(current), m_caption(caption),
+        m_nameTitle(nameTitle) {}
+
+  IndiItem m_result;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetWindowText(m_caption);
+    m_edit.SubclassDlgItem(IDC_HL_SEARCH_EDIT, this);
+    m_list.SubclassDlgItem(IDC_HL_SEARCH_LIST, this);
+    m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    m_list.InsertColumn(0, "代碼", LVCFMT_LEFT, 90);
+    m_list.InsertColumn(1, m_nameTitle, LVCFMT_LEFT, 240);
+    Search();
+    // The current code comes selected.
+    for (size_t i = 0; i < m_shown.size(); ++i)
+      if (!m_current.IsEmpty() && m_items[m_shown[i]].code.CompareNoCase(m_current) == 0) Select(int(i));
+    GotoDlgCtrl(&m_edit);
+    return FALSE;
+  }
+
+  void OnOK() override {
+    int sel = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (sel < 0 || sel >= int(m_shown.size())) {
+      ShowMsg(m_hWnd, IDS_HL_INDI_PICK);
+      GotoDlgCtrl(&m_edit);
+      return;
+    }
+    m_result = m_items[m_shown[size_t(sel)]];
+    CDialog::OnOK();
+  }
+
+  afx_msg void OnEditChange() { Search(); }
+  afx_msg void OnListDblClk(NMHDR*, LRESULT* result) {
+    *result = 0;
+    if (m_list.GetNextItem(-1, LVNI_SELECTED) >= 0) OnOK();
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Select(int index) {
+    m_list.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_list.EnsureVisible(index, FALSE);
+  }
+
+  // Items whose code or name holds the typed text (letters in any case).
+  void Search() {
+    CString text;
+    m_edit.GetWindowText(text);
+    text.Trim();
+    CString upper = text;
+    upper.MakeUpper();
+    m_shown.clear();
+    m_list.DeleteAllItems();
+    for (size_t i = 0; i < m_items.size(); ++i) {
+      CString code = m_items[i].code, name = m_items[i].name;
+      code.MakeUpper();
+      name.MakeUpper();
+      if (!upper.IsEmpty() && code.Find(upper) < 0 && name.Find(upper) < 0) continue;
+      int row = m_list.InsertItem(int(m_shown.size()), m_items[i].code);
+      m_list.SetItemText(row, 1, m_items[i].name);
+      m_shown.push_back(i);
+    }
+    CString status;
+    if (!m_shown.empty()) {
+      status.Format(hlres::String(IDS_HL_SEARCH_COUNT), int(m_shown.size()));
+      if (!text.IsEmpty()) Select(0);
+    } else if (!text.IsEmpty()) {
+      status.Format(hlres::String(IDS_HL_INDI_NONE), text.GetString());
+    }
+    SetDlgItemText(IDC_HL_SEARCH_STATUS, status);
+  }
+
+  std::vector<IndiItem> m_items;
+  std::vector<size_t> m_shown;
+  CString m_current, m_caption, m_nameTitle;
+  CSearchEditCtrl m_edit;
+  CListCtrl m_list;
+};
+
+BEGIN_MESSAGE_MAP(CIndicatorSearchDlg, CDialog)
+ON_EN_CHANGE(IDC_HL_SEARCH_EDIT, &CIndicatorSearchDlg::OnEditChange)
+ON_NOTIFY(NM_DBLCLK, IDC_HL_SEARCH_LIST, &CIndicatorSearchDlg::OnListDblClk)
+END_MESSAGE_MAP()
+
+// The dialog over the items; true and the picked item when the user
+// confirmed.
+bool RunIndicatorSearch(HWND owner, std::vector<IndiItem> items, const CString& current, CString caption,
+                        CString nameTitle, IndiItem& picked) {
+  hlres::Ensure();
+  if (nameTitle.IsEmpty()) nameTitle = hlres::String(IDS_HL_INDI_NAME);
+  CIndicatorSearchDlg dlg(CWnd::FromHandle(owner), std::move(items), current, caption, nameTitle);
+  if (koDoModal(&dlg, 0, 1, CWnd::FromHandle(owner)) != IDOK) return false;
+  picked = dlg.m_result;
+  return true;
+}
 
 // ---- List chooser ----
 
@@ -451,6 +573,45 @@ int CKOSymbolListMgr::DoSearchUI(CKOSymbolListMgr* mgr, CSymbolTableMgr* table, 
   CSymbolSearchDlg dlg(CWnd::FromHandle(owner), table, options, text, nSearchNow != 0);
   if (koDoModal(&dlg, 0, 1, CWnd::FromHandle(owner)) != IDOK) return 0;
   info = dlg.m_result;
+  return 1;
+}
+
+int CKOSymbolListMgr::DoSearchFinIndi(HWND owner, CString text, CString& name, CString& code) {
+  hlres::Ensure();
+  IndiItem picked;
+  // Financial indicators: table 42, the code in place 4, the name in 1.
+  if (!RunIndicatorSearch(owner, IndiItems(42, 4, 1), text, hlres::String(IDS_HL_INDI_FIN), CString(), picked))
+    return 0;
+  name = picked.name;
+  code = picked.code;
+  return 1;
+}
+
+int CKOSymbolListMgr::DoSearchCommIndi(HWND owner, CString text, CString& name, CString& code, CString title,
+                                       CString nameTitle, int infoType) {
+  hlres::Ensure();
+  if (title.IsEmpty()) title = hlres::String(IDS_HL_INDI_COMM);
+  IndiItem picked;
+  if (!RunIndicatorSearch(owner, IndiItems(infoType, 2, 3), text, title, nameTitle, picked)) return 0;
+  name = picked.name;
+  code = picked.code;
+  return 1;
+}
+
+int CKOSymbolListMgr::DoSearchOptionIndi(HWND owner, CString text, CString& name, CString& code, CString& number) {
+  hlres::Ensure();
+  std::vector<IndiItem> items = IndiItems(11, 2, 3);
+  // The number of an item: its symbol's exchange.
+  for (IndiItem& item : items) {
+    const market::SymbolDef* d = market::Universe::Get().Find(item.code.GetString());
+    item.number.Format("%d", d ? d->exch : 0);
+  }
+  IndiItem picked;
+  if (!RunIndicatorSearch(owner, std::move(items), text, hlres::String(IDS_HL_INDI_OPTION), CString(), picked))
+    return 0;
+  name = picked.name;
+  code = picked.code;
+  number = picked.number;
   return 1;
 }
 

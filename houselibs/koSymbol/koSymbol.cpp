@@ -218,9 +218,7 @@ std::pair<CString, CString> CSymbolTableMgr::GetSymbolAndExchID(LPCSTR id) const
   std::string s(id);
   size_t dot = s.rfind('.');
   if (dot != std::string::npos) return {CString(s.substr(0, dot).c_str()), CString(s.substr(dot + 1).c_str())};
-  CString exch;
-  GetDefaultExchange(id, exch);
-  return {CString(id), exch};
+  return {CString(id), CString()};
 }
 
 int CSymbolTableMgr::LookUpSymbolGetString(int field, LPCSTR code, LPCSTR exch, CString& out) const {
