@@ -753,8 +753,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   {
     Guard g(Lock());
     Window* w = Find(hwnd);
-    sendSize = !w->sentSizeMove;
-    w->sentSizeMove = true;
+    if (!(style & (WS_CHILD | WS_POPUP))) {
+      // Overlapped: the size and place follow at the first ShowWindow.
+      w->needSize = true;
+      sendSize = false;
+    } else {
+      sendSize = !w->sentSizeMove;
+      w->sentSizeMove = true;
+    }
     client = w->rcClient;
   }
   if (sendSize) {
