@@ -839,8 +839,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case EM_LIMITTEXT: {
-      size_t n = size_t(wParam);
-      s->limit = n == 0 ? kMaxLimit : std::min(n, kMaxLimit);
+      // 0 lifts the limit: all of a UINT for a multi-line edit, 0x7FFFFFFE
+      // for a single-line one, which never holds more.
+      size_t n = size_t(UINT(wParam));
+      if (n == 0) n = 0xFFFFFFFFu;
+      if (!(::GetWindowLong(hwnd, GWL_STYLE) & ES_MULTILINE)) n = std::min(n, kMaxLimit);
+      s->limit = n;
       return 0;
     }
     case EM_GETLIMITTEXT:
