@@ -34,7 +34,7 @@ std::string Trim(std::string s) {
 
 void CopyText(char* dst, size_t n, const std::string& s) {
   std::memset(dst, 0, n);
-  std::memcpy(dst, s.data(), std::min(n - 1, s.size()));
+  utf8_copy(dst, n, s);
 }
 
 }  // namespace

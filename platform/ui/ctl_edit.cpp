@@ -683,11 +683,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: {
       char* buf = reinterpret_cast<char*>(lParam);
       if (!buf || wParam == 0) return 0;
-      size_t n = std::min(s->text.size(), size_t(wParam) - 1);
-      while (n > 0 && n < s->text.size() && (static_cast<unsigned char>(s->text[n]) & 0xC0) == 0x80) --n;
-      std::memcpy(buf, s->text.data(), n);
-      buf[n] = 0;
-      return LRESULT(n);
+      return LRESULT(utf8_copy(buf, size_t(wParam), s->text));
     }
     case WM_GETTEXTLENGTH:
       return LRESULT(s->text.size());
