@@ -28,47 +28,39 @@ CString DisplayCode(const CSymbolTableMgr* table, const SymbolInfo& info) {
   return table ? table->HandleDefaultExchangeSymbol(info.szSymbolID) : CString(info.szSymbolID);
 }
 
-// ---- Symbol search ----
+// ---- Searches: a search edit over a report list ----
 
-class CSymbolSearchDlg : public CDialog {
+// Typing searches, up and down in the edit move the list's selection, and
+// a double click or OK takes the selected row.
+class CSearchListDlg : public CDialog {
  public:
-  CSymbolSearchDlg(CWnd* parent, const CSymbolTableMgr* table, const kosym::SearchOptions& options, LPCSTR text,
-                   bool searchNow)
-      : CDialog(IDD_HL_SYMBOL_SEARCH, parent), m_table(table), m_options(options), m_text(text ? text : ""),
-        m_searchNow(searchNow) {}
-
-  SymbolInfo m_result{};
+  CSearchListDlg(UINT id, CWnd* parent) : CDialog(id, parent) {}
 
  protected:
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
+  // Fills the list from the edit's text.
+  virtual void Search() = 0;
+  // Takes row `sel`; false when it holds nothing to take.
+  virtual bool Take(int sel) = 0;
+  // The text shown when OK finds no row to take.
+  virtual UINT PickText() const = 0;
+
+  void Attach() {
     m_edit.SubclassDlgItem(IDC_HL_SEARCH_EDIT, this);
     m_list.SubclassDlgItem(IDC_HL_SEARCH_LIST, this);
-    m_edit.SetCueText("代碼 / 名稱 / 拼音首字");
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, "代碼", LVCFMT_LEFT, 80);
-    m_list.InsertColumn(1, "名稱", LVCFMT_LEFT, 170);
-    m_list.InsertColumn(2, "市場", LVCFMT_LEFT, 80);
-    m_edit.SetWindowTextA(m_text, false);
-    if (m_searchNow) Search();
-    GotoDlgCtrl(&m_edit);
-    m_edit.SetSel(0, -1);
-    return FALSE;
   }
 
   void OnOK() override {
     int sel = m_list.GetNextItem(-1, LVNI_SELECTED);
-    if (sel < 0 || sel >= int(m_hits.size())) {
-      ShowMsg(m_hWnd, IDS_HL_SEARCH_PICK);
+    if (sel < 0 || !Take(sel)) {
+      ShowMsg(m_hWnd, PickText());
       GotoDlgCtrl(&m_edit);
       return;
     }
-    m_result = m_hits[size_t(sel)];
     CDialog::OnOK();
   }
 
   BOOL PreTranslateMessage(MSG* msg) override {
-    // Up and down in the edit move the selection of the list.
     if (msg->message == WM_KEYDOWN && msg->hwnd == m_edit.m_hWnd &&
         (msg->wParam == VK_UP || msg->wParam == VK_DOWN) && m_list.GetItemCount() > 0) {
       int sel = m_list.GetNextItem(-1, LVNI_SELECTED);
@@ -87,13 +79,54 @@ class CSymbolSearchDlg : public CDialog {
   }
   DECLARE_MESSAGE_MAP()
 
- private:
   void Select(int index) {
     m_list.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.EnsureVisible(index, FALSE);
   }
 
-  void Search() {
+  CSearchEditCtrl m_edit;
+  CListCtrl m_list;
+};
+
+BEGIN_MESSAGE_MAP(CSearchListDlg, CDialog)
+ON_EN_CHANGE(IDC_HL_SEARCH_EDIT, &CSearchListDlg::OnEditChange)
+ON_NOTIFY(NM_DBLCLK, IDC_HL_SEARCH_LIST, &CSearchListDlg::OnListDblClk)
+END_MESSAGE_MAP()
+
+// ---- Symbol search ----
+
+class CSymbolSearchDlg : public CSearchListDlg {
+ public:
+  CSymbolSearchDlg(CWnd* parent, const CSymbolTableMgr* table, const kosym::SearchOptions& options, LPCSTR text,
+                   bool searchNow)
+      : CSearchListDlg(IDD_HL_SYMBOL_SEARCH, parent), m_table(table), m_options(options), m_text(text ? text : ""),
+        m_searchNow(searchNow) {}
+
+  SymbolInfo m_result{};
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    Attach();
+    m_edit.SetCueText("代碼 / 名稱 / 拼音首字");
+    m_list.InsertColumn(0, "代碼", LVCFMT_LEFT, 80);
+    m_list.InsertColumn(1, "名稱", LVCFMT_LEFT, 170);
+    m_list.InsertColumn(2, "市場", LVCFMT_LEFT, 80);
+    m_edit.SetWindowTextA(m_text, false);
+    if (m_searchNow) Search();
+    GotoDlgCtrl(&m_edit);
+    m_edit.SetSel(0, -1);
+    return FALSE;
+  }
+
+  bool Take(int sel) override {
+    if (sel >= int(m_hits.size())) return false;
+    m_result = m_hits[size_t(sel)];
+    return true;
+  }
+  UINT PickText() const override { return IDS_HL_SEARCH_PICK; }
+
+  void Search() override {
     CString text;
     m_edit.GetWindowText(text);
     kosym::SearchSymbols(text, m_options, m_hits);
@@ -115,19 +148,13 @@ class CSymbolSearchDlg : public CDialog {
     SetDlgItemText(IDC_HL_SEARCH_STATUS, status);
   }
 
+ private:
   const CSymbolTableMgr* m_table;
   kosym::SearchOptions m_options;
   CString m_text;
   bool m_searchNow;
-  CSearchEditCtrl m_edit;
-  CListCtrl m_list;
   std::vector<SymbolInfo> m_hits;
 };
-
-BEGIN_MESSAGE_MAP(CSymbolSearchDlg, CDialog)
-ON_EN_CHANGE(IDC_HL_SEARCH_EDIT, &CSymbolSearchDlg::OnEditChange)
-ON_NOTIFY(NM_DBLCLK, IDC_HL_SEARCH_LIST, &CSymbolSearchDlg::OnListDblClk)
-END_MESSAGE_MAP()
 
 // ---- Indicator searches over the quote library's information tables ----
 
@@ -148,12 +175,12 @@ std::vector<IndiItem> IndiItems(int type, int codeAt, int nameAt) {
   return items;
 }
 
-class CIndicatorSearchDlg : public CDialog {
+class CIndicatorSearchDlg : public CSearchListDlg {
  public:
   CIndicatorSearchDlg(CWnd* parent, std::vector<IndiItem> items, const CString& current, const CString& caption,
                       const CString& nameTitle)
-      : CDialog(IDD_HL_INDI_SEARCH, parent), m_items(std::move(items)), m_current(current), m_caption(caption),
-        m_nameTitle(nameTitle) {}
+      : CSearchListDlg(IDD_HL_INDI_SEARCH, parent), m_items(std::move(items)), m_current(current),
+        m_caption(caption), m_nameTitle(nameTitle) {}
 
   IndiItem m_result;
 
@@ -161,9 +188,7 @@ class CIndicatorSearchDlg : public CDialog {
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     SetWindowText(m_caption);
-    m_edit.SubclassDlgItem(IDC_HL_SEARCH_EDIT, this);
-    m_list.SubclassDlgItem(IDC_HL_SEARCH_LIST, this);
-    m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    Attach();
     m_list.InsertColumn(0, "代碼", LVCFMT_LEFT, 90);
     m_list.InsertColumn(1, m_nameTitle, LVCFMT_LEFT, 240);
     Search();
@@ -174,32 +199,15 @@ class CIndicatorSearchDlg : public CDialog {
     return FALSE;
   }
 
-  void OnOK() override {
-    int sel = m_list.GetNextItem(-1, LVNI_SELECTED);
-    if (sel < 0 || sel >= int(m_shown.size())) {
-      ShowMsg(m_hWnd, IDS_HL_INDI_PICK);
-      GotoDlgCtrl(&m_edit);
-      return;
-    }
+  bool Take(int sel) override {
+    if (sel >= int(m_shown.size())) return false;
     m_result = m_items[m_shown[size_t(sel)]];
-    CDialog::OnOK();
+    return true;
   }
-
-  afx_msg void OnEditChange() { Search(); }
-  afx_msg void OnListDblClk(NMHDR*, LRESULT* result) {
-    *result = 0;
-    if (m_list.GetNextItem(-1, LVNI_SELECTED) >= 0) OnOK();
-  }
-  DECLARE_MESSAGE_MAP()
-
- private:
-  void Select(int index) {
-    m_list.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    m_list.EnsureVisible(index, FALSE);
-  }
+  UINT PickText() const override { return IDS_HL_INDI_PICK; }
 
   // Items whose code or name holds the typed text (letters in any case).
-  void Search() {
+  void Search() override {
     CString text;
     m_edit.GetWindowText(text);
     text.Trim();
@@ -226,17 +234,11 @@ class CIndicatorSearchDlg : public CDialog {
     SetDlgItemText(IDC_HL_SEARCH_STATUS, status);
   }
 
+ private:
   std::vector<IndiItem> m_items;
   std::vector<size_t> m_shown;
   CString m_current, m_caption, m_nameTitle;
-  CSearchEditCtrl m_edit;
-  CListCtrl m_list;
 };
-
-BEGIN_MESSAGE_MAP(CIndicatorSearchDlg, CDialog)
-ON_EN_CHANGE(IDC_HL_SEARCH_EDIT, &CIndicatorSearchDlg::OnEditChange)
-ON_NOTIFY(NM_DBLCLK, IDC_HL_SEARCH_LIST, &CIndicatorSearchDlg::OnListDblClk)
-END_MESSAGE_MAP()
 
 // The dialog over the items; true and the picked item when the user
 // confirmed.
