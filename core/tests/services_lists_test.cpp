@@ -105,6 +105,7 @@ TEST(ShippedResources, FeatureSwitchAndBuiltInServersAreInTheResourceLibrary) {
   EXPECT_EQ(static_cast<KosServerEntry*>(list[1])->Backup, 1);
   EXPECT_EQ(info.GetHostSelection(), 0);
   AfxSetResourceHandle(saved);
+  FreeLibrary(lib);
 }
 
 TEST(DefaultSystemList, BuiltInLists) {
