@@ -2,10 +2,13 @@
 
 #include "core/util/TAConvertMgr.h"
 #include "koSymbol/koSymbol.h"
+#include "settings/misc/URLInfo.h"
 
 CStockMgr* g_pStkMgr = nullptr;
 
-CStockMgr::CStockMgr() : m_pTAConvert(new CTAConvertMgr) { g_pStkMgr = this; }
+CStockMgr::CStockMgr() : m_pTAConvert(new CTAConvertMgr), m_spURLInfo(std::make_shared<URLInfoImpl>()) {
+  g_pStkMgr = this;
+}
 
 CStockMgr::~CStockMgr() {
   if (g_pStkMgr == this) g_pStkMgr = nullptr;

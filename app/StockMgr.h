@@ -11,6 +11,7 @@
 class CKOSymbolListMgr;
 class CSymbolTableMgr;
 class CTAConvertMgr;
+class IURLInfo;
 
 class CStockMgrUtil {
  public:
@@ -50,11 +51,15 @@ class CStockMgr : public CStockMgrUtil {
   IServerChangeNotify* GetServerChangeMember() const { return m_pServerChange; }
   void SetServerChangeMember(IServerChangeNotify* member) { m_pServerChange = member; }
   CTAConvertMgr* GetTAConvertMgr() const { return m_pTAConvert.get(); }
+  // The numbered texts handed to the symbol-alert data library; made with
+  // the stock manager.
+  std::shared_ptr<IURLInfo> GetURLInfo() const { return m_spURLInfo; }
 
  private:
   CKOSymbolListMgr* m_pSymbolListMgr = nullptr;
   IServerChangeNotify* m_pServerChange = nullptr;
   std::unique_ptr<CTAConvertMgr> m_pTAConvert;
+  std::shared_ptr<IURLInfo> m_spURLInfo;
 };
 
 // The one stock manager; null before start-up and after shut-down.

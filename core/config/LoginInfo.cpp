@@ -13,13 +13,10 @@
 
 namespace {
 
-// The text cut to a field's byte limit, counted in the program's code page
-// (Big5), at a whole character.
-void CopyField(char* field, size_t size, const CString& text) {
-  CString cut = cp950_left(text, int(size - 1));
-  size_t n = std::min(size - 1, size_t(cut.GetLength()));
-  std::memcpy(field, cut.GetString(), n);
-  field[n] = '\0';
+// The text cut to a field's limit in Big5 bytes, at a whole character.
+template <size_t N>
+void CopyField(char (&field)[N], int limit, const CString& text) {
+  cp950_copy(field, N, text, limit);
 }
 
 // A 16-bit signed number, as the COM conversion gives it; 0 when the text
@@ -87,10 +84,10 @@ KosServerEntry* CLoginInfo::AddEntry(const CString& name, const CString& ip, con
                                      short backup) {
   auto* e = new KosServerEntry;
   std::memset(e, 0, sizeof *e);
-  CopyField(e->Name, sizeof e->Name, name);
-  CopyField(e->IP, sizeof e->IP, ip);
-  CopyField(e->Path, sizeof e->Path, path);
-  CopyField(e->Key, sizeof e->Key, key);
+  CopyField(e->Name, KosServerEntry::kNameLimit, name);
+  CopyField(e->IP, KosServerEntry::kIPLimit, ip);
+  CopyField(e->Path, KosServerEntry::kPathLimit, path);
+  CopyField(e->Key, KosServerEntry::kKeyLimit, key);
   e->Backup = backup;
   m_servers.Add(e);
   return e;

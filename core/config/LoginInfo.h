@@ -5,11 +5,18 @@
 
 #include "afx.h"
 
+// The texts of an entry are UTF-8. Each field's limit counts the bytes of
+// the text in the program's code page (Big5); the field is wide enough for
+// the UTF-8 of a text that fills it, so a cut text keeps whole characters.
 struct KosServerEntry {
-  char Name[65];
-  char IP[129];
-  char Path[261];
-  char Key[65];
+  static constexpr int kNameLimit = 64;
+  static constexpr int kIPLimit = 128;
+  static constexpr int kPathLimit = 260;
+  static constexpr int kKeyLimit = 64;
+  char Name[kNameLimit * 4 + 1];
+  char IP[kIPLimit * 4 + 1];
+  char Path[kPathLimit * 4 + 1];
+  char Key[kKeyLimit * 4 + 1];
   short Backup;
 };
 

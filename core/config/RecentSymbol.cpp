@@ -18,9 +18,8 @@ CRecentSymbolList::CRecentSymbolList(UINT start, LPCTSTR section, LPCTSTR entryF
 
 void CRecentSymbolList::Add(LPCTSTR symbol) {
   if (m_nSize <= 0) return;
-  char buf[260] = {};
-  std::strncpy(buf, symbol ? symbol : "", sizeof buf - 1);
-  CString text(buf);
+  // At most 259 bytes of the program's code page, whole characters.
+  CString text = cp950_left(symbol ? symbol : "", 259);
   int pos = m_nSize - 1;
   for (int i = 0; i < m_nSize - 1; ++i) {
     if (m_arrNames[i].CompareNoCase(text) == 0) {

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "KOSObj/KOSObj.h"
+#include "app/StockMgr.h"
+#include "settings/misc/URLInfo.h"
 
 CString& CloudAlertHostText() {
   static CString text;
@@ -27,9 +29,14 @@ CString GetMultiCondFilterHost(CString& host) {
 }
 
 void SetStrategyStoreHost(CString& host, const CString& newHost) {
-  // The stock manager's strategy-store service object is made with the
-  // stock manager's services; without it only the text changes.
   host = newHost;
+  // The symbol-alert data library reads the host from the stock manager's
+  // numbered texts, under 1 and 8.
+  if (!g_pStkMgr) return;
+  if (std::shared_ptr<IURLInfo> info = g_pStkMgr->GetURLInfo()) {
+    info->SetURL(1, newHost);
+    info->SetURL(8, newHost);
+  }
 }
 
 CStrategyStoreURLHelper& CStrategyStoreURLHelper::GetInstance() {

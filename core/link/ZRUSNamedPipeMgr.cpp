@@ -1,7 +1,13 @@
 #include "core/link/ZRUSNamedPipeMgr.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include <cstdlib>
 #include <regex>
@@ -87,6 +93,25 @@ CString ReadCompanionValue(const char* name, DWORD size) {
   return value;
 }
 
+const char* const kLaunchFilePrefix = "zrus-launch-";
+
+// Launch files of earlier runs of this program that ended without removing
+// them (a crash): every one whose process is gone, and this process id's
+// own from an earlier life.
+void RemoveStaleLaunchFiles() {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(ko::RuntimeFolder(), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind(kLaunchFilePrefix, 0) != 0 || name.size() < 6 || name.substr(name.size() - 5) != ".json") continue;
+    std::string digits = name.substr(std::strlen(kLaunchFilePrefix), name.size() - 5 - std::strlen(kLaunchFilePrefix));
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+    pid_t pid = pid_t(std::atol(digits.c_str()));
+    bool alive = pid > 0 && pid != getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+    if (!alive) std::filesystem::remove(it->path(), ec);
+  }
+}
+
 }  // namespace
 
 CString HideToken(const CString& text) {
@@ -121,7 +146,15 @@ BOOL CZRUSNamedPipeMgr::Init(CWnd* parent, UINT id) {
   m_nListenThreadId = int(tid);
   ResumeThread(m_hListenThread);
   m_strSetupPath = CKocUtil::GetModulePath() + "\\SetupStatus.ini";
+  RemoveStaleLaunchFiles();
   return TRUE;
+}
+
+void CZRUSNamedPipeMgr::RemoveLaunchFile() {
+  if (m_strLaunchFile.IsEmpty()) return;
+  std::error_code ec;
+  std::filesystem::remove(m_strLaunchFile.GetString(), ec);
+  m_strLaunchFile.Empty();
 }
 
 void CZRUSNamedPipeMgr::Close() {
@@ -139,6 +172,7 @@ void CZRUSNamedPipeMgr::Close() {
     CloseHandle(m_hRecvPipe);
     m_hRecvPipe = INVALID_HANDLE_VALUE;
   }
+  RemoveLaunchFile();
   if (GetSafeHwnd()) DestroyWindow();
 }
 
@@ -226,6 +260,7 @@ LRESULT CZRUSNamedPipeMgr::OnDoPWAction(WPARAM wParam, LPARAM) {
     GetKOLog()(KOLOG_INFO).Write("OnDoPWAction() the message's key is not the key of the logged-in user");
     return 0;
   }
+  RemoveLaunchFile();  // the companion speaks: it has read its parameters
   HandleAction(command, params);
   return 0;
 }
@@ -481,7 +516,10 @@ BOOL CZRUSNamedPipeMgr::CheckInstaller() {
 }
 
 BOOL CZRUSNamedPipeMgr::CheckLanched() {
-  if (::FindWindow(kCompanionClass, nullptr)) return TRUE;
+  if (::FindWindow(kCompanionClass, nullptr)) {
+    RemoveLaunchFile();  // the companion is up: it has read its parameters
+    return TRUE;
+  }
   GetKOLog()(KOLOG_INFO).Write("ZRUSNamedPipeMgr::CheckLanched: kopus.exe did't running now");
   return FALSE;
 }
@@ -569,16 +607,23 @@ BOOL CZRUSNamedPipeMgr::Lanch(const CString& action) {
   CString full = "{" + member("Ver", "1.0") + "," + member("ID", name) + "," + member("RHKey", key) + "," +
                  member("APPID", appId) + "," + member("TSID", tsid) + "," + member("RealAuth", auth) + "," +
                  member("KOCVER", version) + "," + member("Action", action) + "}";
+  // The file lives until the companion shows up (its window or its first
+  // message), at the latest until this program ends.
+  RemoveLaunchFile();
+  std::string folder = ko::RuntimeFolder();
   CString file;
-  file.Format("%s/zrus-launch-%d.json", ko::RuntimeFolder().c_str(), int(getpid()));
-  FILE* f = std::fopen(file, "w");
+  file.Format("%s/%s%d.json", folder.c_str(), kLaunchFilePrefix, int(getpid()));
+  int fd = folder.empty() ? -1 : ::open(file, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "w");
   if (!f) {
+    if (fd >= 0) ::close(fd);
     GetKOLog()(KOLOG_ERROR).Write("ZRUSNamedPipeMgr::Lanch: launch file cannot be written");
     return FALSE;
   }
-  ::fchmod(fileno(f), 0600);
+  ::fchmod(fd, 0600);
   std::fputs(full, f);
   std::fclose(f);
+  m_strLaunchFile = file;
   CString param = "{" + member("Ver", "1.0") + "," + member("ID", name) + "," + member("APPID", appId) + "," +
                   member("TSID", tsid) + "," + member("KOCVER", version) + "," + member("Action", action) + "," +
                   member("ParamFile", file) + "}";

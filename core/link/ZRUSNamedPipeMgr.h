@@ -72,6 +72,7 @@ class CZRUSNamedPipeMgr : public CWnd {
   BOOL GetList(const CString& params);
   BOOL SyncAllUSList();
   void SendCommand(const char* command, const std::map<CString, CString>& members, const char* logName);
+  void RemoveLaunchFile();
 
   int m_nListenThreadId = -1;
   int m_nZRUSstatus = 0;
@@ -80,6 +81,7 @@ class CZRUSNamedPipeMgr : public CWnd {
   CString m_strSendPipe;
   CString m_strRecvPipe;
   CString m_strSetupPath;
+  CString m_strLaunchFile;  // the parameters of a companion not yet seen
   HANDLE m_hRecvPipe = INVALID_HANDLE_VALUE;
   HANDLE m_hListenThread = nullptr;
   std::mutex m_tableLock;

@@ -3,6 +3,7 @@
 #include "chart/ZRServiceHost.h"
 #include "core/endpoints/ServiceHostTexts.h"
 #include "koSymbolStore/koSymbolStore.h"
+#include "koTradeFeedAgent/koTradeFeedAgent.h"
 #include "koUtil/Split.h"
 
 std::shared_ptr<IServiceHost> CreateServiceHost(int type) {
@@ -34,10 +35,10 @@ void CSingleServiceHost::ChangeServerGroup(const CString& group, bool) {
 CString CkoSymbolStoreHost::GetCurrentHost() { return CString(symbolstore::CSymbolStore::GetHost()); }
 void CkoSymbolStoreHost::ApplyHost(const CString& host) { symbolstore::CSymbolStore::SetHost(host.GetString()); }
 
-// The trade-feed agent library of this build offers no host functions: the
-// host keeps its group map, reads no current host and switches nothing.
-CString CkoTradeFeedAgentHost::GetCurrentHost() { return CString(); }
-void CkoTradeFeedAgentHost::ApplyHost(const CString&) {}
+CString CkoTradeFeedAgentHost::GetCurrentHost() { return CString(tradefeedagent::CTradeDataMgr::GetHost()); }
+void CkoTradeFeedAgentHost::ApplyHost(const CString& host) {
+  tradefeedagent::CTradeDataMgr::SetHost(host.GetString());
+}
 
 CString CCloudAlertHost::GetCurrentHost() { return CloudAlertHostText(); }
 void CCloudAlertHost::ApplyHost(const CString& host) { CloudAlertHostText() = host; }

@@ -157,15 +157,18 @@ BOOL CSqlCloth::Load(const CString& strKey, CMemFile& file, CString& strErr) {
       const unsigned char* enc = q.GetBlob(0, bytes);
       size_t encLen = enc ? size_t(bytes) : 0;
       if (encLen > 1 && enc[0] && enc[1]) {
-        file.SetLength(0);
-        file.SeekToBegin();
-        void* start = nullptr;
-        file.GetBufferPtr(CMemFile::bufferWrite, UINT(encLen), &start, nullptr);
-        int n = CppSQLite3BlobCodec::Decode(enc, encLen, static_cast<unsigned char*>(start));
+        // Decoded aside first: the caller's file changes only once a row
+        // decodes to some content.
+        std::unique_ptr<unsigned char[]> decoded(new unsigned char[encLen]);
+        int n = CppSQLite3BlobCodec::Decode(enc, encLen, decoded.get());
         if (n < 0) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Cannot decode binary");
-        file.GetBufferPtr(CMemFile::bufferCommit, UINT(n));
-        file.SeekToBegin();
-        if (n > 0) return TRUE;
+        if (n > 0) {
+          file.SetLength(0);
+          file.SeekToBegin();
+          file.Write(decoded.get(), UINT(n));
+          file.SeekToBegin();
+          return TRUE;
+        }
       }
       q.NextRow();
     }

@@ -139,23 +139,57 @@ TEST_F(LoginInfoTest, BuiltInServersWhenNothingElse) {
 }
 
 TEST_F(LoginInfoTest, ZRKosRoundTripWithMarkupInValues) {
+  // Attributes and host selection from a "Kos.cfg"; servers added to them.
+  WriteKos(" EnableHostSel='1'>\r\n<Item Attribute='Key:K1-Func:IP-Param:1.2.3.4' Key='A1' />\r\n"
+           "<Item Attribute='' Key='Empty' />\r\n<Item Attribute='Key:K2' Key='A2' />\r\n");
   CLoginInfo src;
   src.SetFolder(dir.string().c_str());
+  EXPECT_FALSE(src.ReadKosCfg());  // no server in it
+  ASSERT_EQ(src.GetHostSelection(), 1);
+  ASSERT_EQ(src.GetAttributeMap().GetCount(), 3);
   src.AddServerFromValue("h1/p1;Name 'A' & <B>", TRUE, "Pri\"mary");
   src.AddServerFromValue("h2/p2;乙", FALSE, "Backup");
   ASSERT_TRUE(src.WriteZRKosCfg());
-  EXPECT_EQ(coretest::PyXml(dir / "ZRKos.cfg", "for k in root.find('Server'):\n  print(k.get('Name'), k.get('Key'))"),
-            "Name 'A' & <B> Pri\"mary\n乙 Backup\n");
+  EXPECT_EQ(coretest::PyXml(dir / "ZRKos.cfg", "for k in root.find('Server').findall('Kos'):\n"
+                                               "  if k.get('Attribute') is None: print(k.get('Name'), k.get('Key'))\n"
+                                               "print(sorted(k.get('Key') for k in root.find('Server')\n"
+                                               "             if k.get('Attribute') is not None))"),
+            "Name 'A' & <B> Pri\"mary\n乙 Backup\n['A1', 'A2']\n");
   CLoginInfo back;
   back.SetFolder(dir.string().c_str());
   ASSERT_TRUE(back.ReadZRKosCfg());
   CPtrArray list;
   back.GetServerList(&list);
   ASSERT_EQ(list.GetSize(), 2);
-  EXPECT_STREQ(static_cast<KosServerEntry*>(list[0])->Name, "Name 'A' & <B>");
-  EXPECT_STREQ(static_cast<KosServerEntry*>(list[0])->Key, "Pri\"mary");
-  EXPECT_EQ(static_cast<KosServerEntry*>(list[1])->Backup, 1);
-  EXPECT_STREQ(static_cast<KosServerEntry*>(list[1])->Name, "乙");
+  auto* first = static_cast<KosServerEntry*>(list[0]);
+  auto* second = static_cast<KosServerEntry*>(list[1]);
+  EXPECT_STREQ(first->Name, "Name 'A' & <B>");
+  EXPECT_STREQ(first->IP, "h1");
+  EXPECT_STREQ(first->Path, "p1");
+  EXPECT_STREQ(first->Key, "Pri\"mary");
+  EXPECT_EQ(first->Backup, 0);
+  EXPECT_STREQ(second->Name, "乙");
+  EXPECT_STREQ(second->Key, "Backup");
+  EXPECT_EQ(second->Backup, 1);
+  // Every attribute with a text, and the host selection.
+  EXPECT_EQ(back.GetHostSelection(), 1);
+  EXPECT_EQ(back.GetAttributeMap().GetCount(), 2);
+  CString a;
+  EXPECT_TRUE(back.GetAttributeMap().Lookup("A1", a));
+  EXPECT_EQ(a, "Key:K1-Func:IP-Param:1.2.3.4");
+  EXPECT_TRUE(back.GetAttributeMap().Lookup("A2", a));
+  EXPECT_EQ(a, "Key:K2");
+  EXPECT_FALSE(back.GetAttributeMap().Lookup("Empty", a));
+
+  // A host selection other than 1 is recorded as 0 and read back so.
+  WriteKos(" EnableHostSel='2'><Item Kos='h/p' />");
+  CLoginInfo two;
+  two.SetFolder(dir.string().c_str());
+  ASSERT_TRUE(two.ReadKosCfg());
+  ASSERT_TRUE(two.WriteZRKosCfg());
+  back.Clear();  // keeps host selection 1
+  ASSERT_TRUE(back.ReadZRKosCfg());
+  EXPECT_EQ(back.GetHostSelection(), 0);
 
   // A "Kos.cfg" written from values with markup reads back whole.
   CLoginInfo kos;

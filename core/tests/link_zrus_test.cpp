@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -257,11 +258,58 @@ TEST_F(ZRUSTest, LaunchKeepsTheKeyOffTheCommandLine) {
   EXPECT_EQ(full.rfind("{\"Ver\":\"1.0\",\"ID\":\"tester\",\"RHKey\":\"" + std::string(userKey.GetString()), 0), 0u);
   // One "code:value" per authorisation entry of the session.
   EXPECT_NE(full.find("\"RealAuth\":\"1:"), std::string::npos) << full;
+  // The file goes once the companion speaks.
+  Send("loginstate;ZRUSPARAM" + Params(",\"state\":\"0\""));
+  ASSERT_TRUE(kotest::pump_until([&] { return mgr.GetCompanionStatus() == 4; }));
+  EXPECT_FALSE(std::filesystem::exists(file));
 
   // A program that others can change is not started.
   std::filesystem::remove(out);
   chmod((dir / "kopus").c_str(), 0777);
   EXPECT_FALSE(mgr.Lanch("execk?AAPL.US"));
+}
+
+TEST_F(ZRUSTest, LaunchFilesGoWhenTheCompanionIsUpOrTheProgramEnds) {
+  auto dir = coretest::FreshDir();
+  coretest::WriteFileBytes(dir / "kopus", "#!/bin/sh\n");
+  chmod((dir / "kopus").c_str(), 0700);
+  SetCompanionValue("FullPath", (dir / "kopus").string());
+  mgr.WriteProgress("End");
+  const std::filesystem::path file =
+      std::filesystem::path(ko::RuntimeFolder()) / ("zrus-launch-" + std::to_string(getpid()) + ".json");
+
+  // Its window appears: the next command finds it and the file goes.
+  ASSERT_TRUE(mgr.Lanch("openpage?01"));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  StartCompanion();
+  mgr.OpenPage("01");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  DestroyWindow(companion);
+  companion = nullptr;
+
+  // The companion never shows up: the file goes when the program ends.
+  ASSERT_TRUE(mgr.Lanch("openpage?01"));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  mgr.Close();
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  // Left by a crash: at start-up, files of processes that are gone (and
+  // this process id's own) are removed; a running copy keeps its file.
+  const auto folder = std::filesystem::path(ko::RuntimeFolder());
+  const auto dead = folder / "zrus-launch-999999999.json";
+  const auto mine = file;
+  const auto running = folder / ("zrus-launch-" + std::to_string(getppid()) + ".json");
+  const auto other = folder / "zrus-launch-notes.json";
+  for (const auto& f : {dead, mine, running, other}) coretest::WriteFileBytes(f, "{}");
+  TestPipeMgr next;
+  ASSERT_TRUE(next.Init(&parent, 6725));
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_FALSE(std::filesystem::exists(mine));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_TRUE(std::filesystem::exists(other));
+  next.Close();
+  std::filesystem::remove(running);
+  std::filesystem::remove(other);
 }
 
 TEST_F(ZRUSTest, AllUsListsAndHoldings) {
@@ -289,21 +337,51 @@ TEST_F(ZRUSTest, AllUsListsAndHoldings) {
   EXPECT_EQ(ids, (std::set<std::string>{"AAPL.US", "MSFT.US", "TSLA.US", "aapl.us"}));
 }
 
+std::vector<std::pair<WPARAM, LPARAM>> g_upgradeNotices;
+
+LRESULT CALLBACK UpgradeNotifyProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_USER + 555) g_upgradeNotices.emplace_back(w, l);
+  return DefWindowProc(h, m, w, l);
+}
+
 TEST(ZRUSUpgrade, InstallerEndsWithEndAndTheNotice) {
   coretest::InitApp();
   auto dir = coretest::FreshDir();
-  coretest::WriteFileBytes(dir / "setup.exe", "#!/bin/sh\n");
-  chmod((dir / "setup.exe").c_str(), 0700);
-  HWND notify = MakeWindow("ZRUSUpgradeNotify");
+  WNDCLASS wc = {};
+  wc.lpfnWndProc = UpgradeNotifyProc;
+  wc.lpszClassName = "ZRUSUpgradeNotify";
+  RegisterClass(&wc);
+  HWND notify = CreateWindowEx(0, "ZRUSUpgradeNotify", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   CFrameMgr fm;
-  std::filesystem::remove(kotest::KoHome() / "SetupStatus.ini");
-  fm.UpgradeZRUSInstall((dir / "setup.exe").string().c_str(), notify);
-  ASSERT_TRUE(kotest::pump_until([&] {
+  const auto ini = (kotest::KoHome() / "SetupStatus.ini").string();
+  auto progress = [&] {
     char buf[64] = {};
-    GetPrivateProfileString("ZRUS_Setup", "Progress", "", buf, sizeof buf,
-                            (kotest::KoHome() / "SetupStatus.ini").string().c_str());
-    return std::string(buf) == "End";
-  }));
+    GetPrivateProfileString("ZRUS_Setup", "Progress", "", buf, sizeof buf, ini.c_str());
+    return std::string(buf);
+  };
+  // An installer of this user's, and one that others may change (refused
+  // and logged): both end with "End" and one notice with zero parameters.
+  coretest::WriteFileBytes(dir / "setup.exe", "#!/bin/sh\n");
+  coretest::WriteFileBytes(dir / "open.exe", "#!/bin/sh\n");
+  chmod((dir / "setup.exe").c_str(), 0700);
+  chmod((dir / "open.exe").c_str(), 0777);
+  for (const char* name : {"setup.exe", "open.exe"}) {
+    std::filesystem::remove(ini);
+    g_upgradeNotices.clear();
+    coretest::TakeLogLines();
+    fm.UpgradeZRUSInstall((dir / name).string().c_str(), notify);
+    ASSERT_TRUE(kotest::pump_until([&] { return !g_upgradeNotices.empty(); })) << name;
+    kotest::pump();
+    EXPECT_EQ(progress(), "End") << name;
+    EXPECT_EQ(g_upgradeNotices, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}})) << name;
+    EXPECT_EQ(coretest::HasLine(coretest::TakeLogLines(), "installer refused"), std::string(name) == "open.exe");
+  }
+  // Without a window to notify, the worker still ends with "End".
+  std::filesystem::remove(ini);
+  g_upgradeNotices.clear();
+  fm.UpgradeZRUSInstall((dir / "setup.exe").string().c_str(), nullptr);
+  ASSERT_TRUE(kotest::pump_until([&] { return progress() == "End"; }));
+  EXPECT_TRUE(g_upgradeNotices.empty());
   DestroyWindow(notify);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/config/LoginInfo.h"
 #include "core/services/DefaultSystemList.h"
 #include "core/services/FeatureSwitch.h"
 #include "core_test_util.h"
@@ -10,10 +11,20 @@ namespace {
 TEST(FeatureSwitch, BuiltInTableAndParsing) {
   coretest::InitApp();
   coretest::UseTestResources();
+  // The test resources' file switches 0 and 1 on and 7 off: an answer of
+  // the file, not of a load that failed.
+  coretest::TakeLogLines();
+  CZRFeatureSwitch loaded;
+  loaded.Init();
+  EXPECT_FALSE(coretest::HasLine(coretest::TakeLogLines(), "CZRFeatureSwitch::Init"));
+  EXPECT_TRUE(loaded.IsEnabled(0));
+  EXPECT_TRUE(loaded.IsEnabled(1));
+  EXPECT_FALSE(loaded.IsEnabled(7));
+  EXPECT_TRUE(loaded.IsEnabled(8));  // not in the file
   CZRFeatureSwitch& s = CZRFeatureSwitch::GetInstance();
   EXPECT_TRUE(s.IsEnabled(0));
   EXPECT_TRUE(s.IsEnabled(1));
-  EXPECT_TRUE(s.IsEnabled(7));
+  EXPECT_FALSE(s.IsEnabled(7));
 
   CZRFeatureSwitch t;
   ASSERT_TRUE(t.Parse("<feature_switch><feature id='0' enable='1'/><feature id='1' enable='0'/>"
@@ -44,6 +55,57 @@ TEST(FeatureSwitch, NoResourceLogsBothLinesAndEnablesAll) {
   EXPECT_TRUE(coretest::HasLine(lines, "CZRFeatureSwitch::Init: xml parse failed"));
   EXPECT_TRUE(s.IsEnabled(0));
   EXPECT_TRUE(s.IsEnabled(1));
+}
+
+// What the program ships: the resource library it loads holds the feature
+// switches and the built-in server texts.
+TEST(ShippedResources, FeatureSwitchAndBuiltInServersAreInTheResourceLibrary) {
+  coretest::InitApp();
+  HINSTANCE lib = LoadLibrary(KO_BUILD_DIR "/libkoVersion.so");
+  ASSERT_NE(lib, nullptr);
+  HINSTANCE saved = AfxGetResourceHandle();
+  AfxSetResourceHandle(lib);
+
+  HRSRC res = ::FindResource(lib, MAKEINTRESOURCE(148), "FILE");
+  ASSERT_NE(res, nullptr);
+  std::string bytes(static_cast<const char*>(::LockResource(::LoadResource(lib, res))), ::SizeofResource(lib, res));
+  EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"big5\"?>", 0), 0u) << bytes;
+  coretest::TakeLogLines();
+  CZRFeatureSwitch features;
+  features.Init();
+  // Neither "file load failed" nor "xml parse failed".
+  EXPECT_FALSE(coretest::HasLine(coretest::TakeLogLines(), "CZRFeatureSwitch::Init"));
+  CZRFeatureSwitch parsed;
+  CString text;
+  ASSERT_TRUE(KoDecodeXmlBytes(bytes, text));
+  ASSERT_TRUE(parsed.Parse(text));
+  EXPECT_NE(text.Find("<feature id=\"0\" name=\"DDE_SERVER\" enable=\"1\"/>"), -1) << text;
+  EXPECT_NE(text.Find("<feature id=\"1\" name=\"RTD_SERVER\" enable=\"1\"/>"), -1) << text;
+  EXPECT_TRUE(features.IsEnabled(0));
+  EXPECT_TRUE(features.IsEnabled(1));
+
+  auto load = [](UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+  };
+  EXPECT_NE(load(65001).Find('/'), -1);
+  EXPECT_NE(load(65002).Find('/'), -1);
+  EXPECT_EQ(load(65003), "0");
+  EXPECT_FALSE(load(65007).IsEmpty());
+  EXPECT_EQ(load(65008), "BRVN\\exe\\AdaptorBRVN.dll");
+  // The built-in fallback of the server list finds them.
+  CLoginInfo info;
+  ASSERT_TRUE(info.LoadBuiltInServers());
+  CPtrArray list;
+  info.GetServerList(&list);
+  ASSERT_EQ(list.GetSize(), 2);
+  CString first = load(65001);
+  EXPECT_EQ(CString(static_cast<KosServerEntry*>(list[0])->IP), first.Left(first.Find('/')));
+  EXPECT_EQ(static_cast<KosServerEntry*>(list[1])->Backup, 1);
+  EXPECT_EQ(info.GetHostSelection(), 0);
+  AfxSetResourceHandle(saved);
+  FreeLibrary(lib);
 }
 
 TEST(DefaultSystemList, BuiltInLists) {

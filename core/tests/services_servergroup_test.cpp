@@ -4,11 +4,14 @@
 #include "KOSObj/KOSObj.h"
 #include "app/KocMgr.h"
 #include "app/MgrKos.h"
+#include "app/StockMgr.h"
 #include "chart/ZRServiceHost.h"
 #include "core/endpoints/ServiceHostTexts.h"
 #include "core/services/ServerGroupChange.h"
 #include "core/services/ServiceHost.h"
 #include "core_test_util.h"
+#include "koTradeFeedAgent/koTradeFeedAgent.h"
+#include "settings/misc/URLInfo.h"
 
 namespace {
 
@@ -54,6 +57,17 @@ TEST(ServiceHost, GroupMapsKeepTheFirstMapping) {
   store->ChangeServerGroup("A", true);
   EXPECT_EQ(store->GetCurrentHost(), "store.example");
 
+  // The trade-feed agent: read from and handed to the agent library.
+  auto feed = CreateServiceHost(2);
+  feed->SetServerList({"A", "B"}, "feed-a;feed-b");
+  feed->ChangeServerGroup("B", true);
+  EXPECT_EQ(tradefeedagent::CTradeDataMgr::GetHost(), "feed-b");
+  EXPECT_EQ(feed->GetCurrentHost(), "feed-b");
+  tradefeedagent::CTradeDataMgr::SetHost("set-elsewhere");
+  EXPECT_EQ(feed->GetCurrentHost(), "set-elsewhere");
+  feed->ChangeServerGroup("C", true);  // unmapped: nothing changes
+  EXPECT_EQ(feed->GetCurrentHost(), "set-elsewhere");
+
   // The multi-condition filter and ZR hosts report the login value again.
   KOSSetLoginInfo(64, "filter-login");
   KOSSetLoginInfo(75, "zr-login");
@@ -67,6 +81,31 @@ TEST(ServiceHost, GroupMapsKeepTheFirstMapping) {
   zr->ChangeServerGroup("A", true);
   EXPECT_EQ(ZRServiceHostText(), "y");
   EXPECT_EQ(zr->GetCurrentHost(), "zr-login");
+}
+
+TEST(ServiceHost, StrategyStoreHostGoesToTheStockManagersTextsOneAndEight) {
+  auto h = CreateServiceHost(9);
+  h->SetServerList({"A", "B"}, "ss-a;ss-b");
+  // Without a stock manager only the text changes.
+  ASSERT_EQ(g_pStkMgr, nullptr);
+  h->ChangeServerGroup("A", true);
+  EXPECT_EQ(StrategyStoreHostText(), "ss-a");
+  EXPECT_EQ(h->GetCurrentHost(), "ss-a");
+
+  CStockMgr stock;
+  std::shared_ptr<IURLInfo> info = stock.GetURLInfo();
+  ASSERT_NE(info, nullptr);
+  info->SetURL(2, "APPID");
+  h->ChangeServerGroup("B", true);
+  EXPECT_EQ(h->GetCurrentHost(), "ss-b");
+  EXPECT_EQ(info->GetURL(1), "ss-b");
+  EXPECT_EQ(info->GetURL(8), "ss-b");
+  EXPECT_EQ(info->GetURL(2), "APPID");  // other entries stay
+  EXPECT_EQ(info->GetURL(4), "");
+  SetStrategyStoreHost(StrategyStoreHostText(), "direct");
+  EXPECT_EQ(info->GetURL(1), "direct");
+  EXPECT_EQ(info->GetURL(8), "direct");
+  EXPECT_EQ(StrategyStoreHostText(), "direct");
 }
 
 TEST(ServiceHost, EngineRecordsArePaddedFromTheFirstElement) {

@@ -351,6 +351,29 @@ TEST_F(SqlClothTest, ReadsRowsWrittenInTheStoredFormatByOthers) {
   EXPECT_EQ(coretest::SqliteCli(db, "select count(*) from tn_string_data where id='pad  ';"), "1\n");
 }
 
+TEST_F(SqlClothTest, AFailedLoadLeavesTheCallersFileAsItWas) {
+  ASSERT_TRUE(cloth.EnsureTable());
+  // A row whose text holds a bad escape, one with empty content, and a key
+  // that has no row: each load fails and the caller keeps its bytes and place.
+  coretest::SqliteCli(db,
+                      "insert into tn_string_data values('bad', char(5)||'AB'||char(1)||char(4));"
+                      "insert into tn_string_data values('empty', 'x');");
+  struct Case { const char* key; const char* err; } cases[] = {
+      {"bad", "sqlcloth err : load fail"},
+      {"empty", "sqlcloth err : sqlcmd: select FileContent from tn_string_data where trim(id) = 'empty' fail"},
+      {"none", "sqlcloth err : sqlcmd: select FileContent from tn_string_data where trim(id) = 'none' fail"},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<CMemFile> mine(Mem("caller's data"));
+    mine->Seek(3, CFile::begin);
+    CString err;
+    EXPECT_FALSE(cloth.Load(c.key, *mine, err)) << c.key;
+    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(mine->GetPosition(), 3u) << c.key;
+    EXPECT_EQ(Bytes(*mine), "caller's data") << c.key;
+  }
+}
+
 TEST_F(SqlClothTest, UpdateOfAnAbsentKeyAndEmptyContent) {
   ASSERT_TRUE(cloth.EnsureTable());
   CString err;

@@ -152,4 +152,131 @@ TEST_F(SymbolSearchTest, ChoosingFromAnEditReadsItsTextAndWritesTheDisplayTextBa
   edit.DestroyWindow();
 }
 
+TEST_F(SymbolSearchTest, ACodeOnTwoExchangesNeverPicksTheFirstHit) {
+  // 000001 is the Shanghai index and a Shenzhen stock: both are exact hits
+  // in the user's exchange order, so the dialog decides.
+  Script("000001.SZ");
+  CString id = "untouched";
+  EXPECT_EQ(ParseSymbolInput(owner.GetSafeHwnd(), "000001", id, "", FALSE), 1);
+  EXPECT_EQ(startText, "000001");
+  EXPECT_GE(startRows, 2);
+  EXPECT_EQ(id, "000001.SZ");
+  Script(nullptr);
+  EXPECT_EQ(ParseSymbolInput(owner.GetSafeHwnd(), "000001", id, "", FALSE), 0);
+  EXPECT_EQ(id, "000001.SZ");
+
+  // One exchange, or the full id: one hit, no dialog.
+  CUIntArray sz;
+  sz.Add(9);
+  EXPECT_EQ(ParseSymbolInputInExchanges(owner.GetSafeHwnd(), "000001", id, sz, "", FALSE), 1);
+  EXPECT_EQ(id, "000001.SZ");
+  EXPECT_EQ(ParseSymbolInput(owner.GetSafeHwnd(), "000001.sh", id, "", FALSE), 1);
+  EXPECT_EQ(id, "000001.SH");
+  EXPECT_EQ(kotest::PendingScripts(), 0u);
+}
+
+TEST_F(SymbolSearchTest, BareCodesNameNoExchange) {
+  CSymbolTableMgr* table = stock.GetSymbolTableMgr();
+  ASSERT_NE(table, nullptr);
+  auto pair = table->GetSymbolAndExchID("2330");
+  EXPECT_EQ(pair.first, "2330");
+  EXPECT_EQ(pair.second, "");
+  // So a name text that needs the exchange gives the bare code back.
+  EXPECT_EQ(FormatSymbolNameText(nullptr, "2330", "", TRUE, TRUE), "2330");
+  EXPECT_EQ(FormatSymbolNameText(nullptr, "2330.TW", "", TRUE, TRUE), "台積電(2330)");
+  EXPECT_EQ(GetSymbolExchangePart("2330"), "");
+}
+
+// The indicator searches: the dialog's caption, name column and selected
+// row are noted; then `typed` (when given) filters and Enter picks the
+// selected row, or the dialog is cancelled.
+struct IndiSeen {
+  std::string caption, nameColumn, selected;
+  int rows = -1;
+};
+
+void ScriptIndi(IndiSeen& seen, const char* typed, bool pick) {
+  kotest::ScriptDialog(IDD_HL_INDI_SEARCH, [&seen, typed, pick](HWND d) {
+    seen.caption = Text(d);
+    HWND list = ::GetDlgItem(d, IDC_HL_SEARCH_LIST);
+    char buf[128] = {};
+    LVCOLUMN col = {};
+    col.mask = LVCF_TEXT;
+    col.pszText = buf;
+    col.cchTextMax = sizeof buf;
+    ::SendMessage(list, LVM_GETCOLUMN, 1, LPARAM(&col));
+    seen.nameColumn = buf;
+    int sel = int(::SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+    if (sel >= 0) {
+      char code[128] = {};
+      LVITEM item = {};
+      item.iSubItem = 0;
+      item.pszText = code;
+      item.cchTextMax = sizeof code;
+      ::SendMessage(list, LVM_GETITEMTEXT, WPARAM(sel), LPARAM(&item));
+      seen.selected = code;
+    }
+    if (typed) {
+      ::SetFocus(::GetDlgItem(d, IDC_HL_SEARCH_EDIT));
+      kotest::type_text(typed);
+    }
+    seen.rows = Rows(d);
+    if (pick) kotest::key(VK_RETURN);
+    else ::SendMessage(d, WM_COMMAND, IDCANCEL, 0);
+  });
+}
+
+TEST_F(SymbolSearchTest, IndicatorSearchesOfTheInformationTables) {
+  HWND h = owner.GetSafeHwnd();
+  IndiSeen seen;
+  CString name, code, number;
+
+  // Commodities of type 24 with the caller's titles; the current code
+  // comes selected and Enter takes it.
+  ScriptIndi(seen, nullptr, true);
+  EXPECT_EQ(SearchCommodityIndicator(h, "OIL", name, code, "原物料商品查詢", "原物料商品指標名稱", 24), 1);
+  EXPECT_EQ(seen.caption, "原物料商品查詢");
+  EXPECT_EQ(seen.nameColumn, "原物料商品指標名稱");
+  EXPECT_EQ(seen.selected, "OIL");
+  EXPECT_EQ(seen.rows, 3);
+  EXPECT_EQ(code, "OIL");
+  EXPECT_EQ(name, "原油");
+  // Typing filters by name; type 10 with the default titles.
+  ScriptIndi(seen, "物價", true);
+  EXPECT_EQ(SearchCommodityIndicator(h, "", name, code, "", "", 10), 1);
+  EXPECT_EQ(seen.caption, "商品指標查詢");
+  EXPECT_EQ(seen.nameColumn, "名稱");
+  EXPECT_EQ(seen.rows, 1);
+  EXPECT_EQ(code, "CPI");
+  EXPECT_EQ(name, "消費者物價指數年增率");
+
+  // Cancelled: still 1, and the outs stay as they were.
+  ScriptIndi(seen, nullptr, false);
+  EXPECT_EQ(SearchFinancialIndicator(h, "", name, code), 1);
+  EXPECT_EQ(seen.caption, "財經指標查詢");
+  EXPECT_GT(seen.rows, 0);
+  EXPECT_EQ(code, "CPI");
+
+  // Financial indicators: table 42, whose code is a continuous contract.
+  ScriptIndi(seen, "FITX*1", true);
+  EXPECT_EQ(SearchFinancialIndicator(h, "", name, code), 1);
+  EXPECT_EQ(code, "FITX*1.TF");
+  EXPECT_FALSE(name.IsEmpty());
+
+  // International futures: the number text is the exchange number.
+  ScriptIndi(seen, nullptr, true);
+  EXPECT_EQ(SearchOptionIndicator(h, "JPY.FX", name, code, number), 1);
+  EXPECT_EQ(seen.caption, "國際期貨查詢");
+  EXPECT_EQ(code, "JPY.FX");
+  EXPECT_EQ(name, "美元/日圓");
+  EXPECT_EQ(number, "20");
+
+  // Without a list manager: 0 and no dialog.
+  stock.SetSymbolListMgr(nullptr);
+  EXPECT_EQ(SearchFinancialIndicator(h, "", name, code), 0);
+  EXPECT_EQ(SearchCommodityIndicator(h, "", name, code, "", "", 24), 0);
+  EXPECT_EQ(SearchOptionIndicator(h, "", name, code, number), 0);
+  EXPECT_EQ(kotest::PendingScripts(), 0u);
+}
+
 }  // namespace

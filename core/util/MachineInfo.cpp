@@ -155,9 +155,10 @@ CString GetInstallLocation(const CString& productKey) {
 
 BOOL IsValidUrlText(LPCSTR url) {
   if (!url || !*url) return FALSE;
-  char buf[2048] = {};
-  std::strncpy(buf, url, 2047);
-  char canon[2048] = {};
+  // At most 2047 bytes of the program's code page, held as UTF-8.
+  char buf[2047 * 4 + 1] = {};
+  cp950_copy(buf, sizeof buf, url, 2047);
+  char canon[sizeof buf] = {};
   DWORD len = sizeof canon;
   if (!InternetCanonicalizeUrlA(buf, canon, &len, ICU_BROWSER_MODE)) return FALSE;
   char host[256] = {}, path[2048] = {};

@@ -47,10 +47,13 @@ TypedParts SplitTyped(const CString& text) {
   return p;
 }
 
+// True only when the code names exactly one symbol in the exchanges: two
+// hits are for the user to choose between.
 bool ExactSearch(const CString& code, const std::vector<int>& order, CString& id) {
-  std::string found;
-  if (symbolstore::CDirectory::instance().SearchExactSymbol(code.GetString(), order, found) != 0) return false;
-  id = found.c_str();
+  std::vector<std::shared_ptr<symbolstore::CSymbol>> found;
+  if (symbolstore::CDirectory::instance().SearchExactSymbol(found, code.GetString(), order) != 0) return false;
+  if (found.size() != 1) return false;
+  id = found.front()->GetID().c_str();
   return true;
 }
 
@@ -306,4 +309,23 @@ CString ConvertSymbolListSeparators(const CString& list) {
 void TakeTextBeforeSpace(const CString& text, CString& out) {
   int s = text.Find(' ');
   out = s > 0 ? text.Left(s) : text;
+}
+
+int SearchFinancialIndicator(HWND parent, const CString& text, CString& outName, CString& outCode) {
+  if (!ListMgr()) return 0;
+  CKOSymbolListMgr::DoSearchFinIndi(parent, text, outName, outCode);
+  return 1;
+}
+
+int SearchCommodityIndicator(HWND parent, const CString& text, CString& outName, CString& outCode,
+                             const CString& title, const CString& nameTitle, int infoType) {
+  if (!ListMgr()) return 0;
+  CKOSymbolListMgr::DoSearchCommIndi(parent, text, outName, outCode, title, nameTitle, infoType);
+  return 1;
+}
+
+int SearchOptionIndicator(HWND parent, const CString& text, CString& outName, CString& outCode, CString& outNumber) {
+  if (!ListMgr()) return 0;
+  CKOSymbolListMgr::DoSearchOptionIndi(parent, text, outName, outCode, outNumber);
+  return 1;
 }

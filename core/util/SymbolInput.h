@@ -45,3 +45,13 @@ int IsKnownSymbol(CStockMgrUtil* stockMgr, const CString& id);
 // "-" becomes "." in every item that is not a Taiwan futures id (".TF").
 CString ConvertSymbolListSeparators(const CString& list);
 void TakeTextBeforeSpace(const CString& text, CString& out);
+
+// The symbol library's searches of the quote library's information tables:
+// financial indicators, commodity indicators (two titles and the
+// information type) and international futures (with a number text). 0
+// without a list manager; else 1 whatever the user did (a cancelled search
+// leaves the outs as they were).
+int SearchFinancialIndicator(HWND parent, const CString& text, CString& outName, CString& outCode);
+int SearchCommodityIndicator(HWND parent, const CString& text, CString& outName, CString& outCode,
+                             const CString& title, const CString& nameTitle, int infoType);
+int SearchOptionIndicator(HWND parent, const CString& text, CString& outName, CString& outCode, CString& outNumber);

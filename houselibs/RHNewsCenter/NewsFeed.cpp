@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "base/cp950.h"
 #include "market/calendar.h"
 #include "market/core.h"
 #include "market/universe.h"
@@ -25,12 +26,16 @@ const std::vector<Named> kCategories = {{"TWSTK", "台股"}, {"TWFUT", "期權"}
 
 std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Fmt(const char* format, ...) {
-  char buf[512];
-  va_list args;
+  va_list args, count;
   va_start(args, format);
-  vsnprintf(buf, sizeof buf, format, args);
+  va_copy(count, args);
+  int n = vsnprintf(nullptr, 0, format, count);
+  va_end(count);
+  std::string out(size_t(n > 0 ? n : 0) + 1, '\0');
+  vsnprintf(out.data(), out.size(), format, args);
   va_end(args);
-  return buf;
+  out.resize(out.size() - 1);
+  return out;
 }
 
 const char* Pick(uint64_t h, std::initializer_list<const char*> texts) {
@@ -152,16 +157,7 @@ std::string Hhmmss(int sec) { return Fmt("%02d%02d%02d", sec / 3600, sec / 60 % 
 
 }  // namespace
 
-void CopyText(char* field, size_t size, const char* text) {
-  if (!field || size == 0) return;
-  size_t n = text ? strlen(text) : 0;
-  if (n >= size) {
-    n = size - 1;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;  // keep whole characters
-  }
-  if (n) memcpy(field, text, n);
-  field[n] = '\0';
-}
+void CopyText(char* field, size_t size, const char* text) { utf8_copy(field, size, text ? text : ""); }
 
 const std::vector<Named>& Providers(Channel channel) {
   return channel == Channel::Centre ? kCentreProviders : kRssProviders;

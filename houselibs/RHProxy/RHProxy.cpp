@@ -40,7 +40,7 @@ std::vector<std::string> SplitIds(const char* ids) {
 
 void Copy(char* dst, size_t n, const std::string& s) {
   std::memset(dst, 0, n);
-  std::memcpy(dst, s.data(), std::min(n - 1, s.size()));
+  utf8_copy(dst, n, s);
 }
 
 const char kMonthCall[] = "ABCDEFGHIJKL";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KOSObj/KOSSession.h"
+#include "base/cp950.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void RHReleaseMsgSymbol(HMSGSYMBOL symbol) {
 
 void RHMPostServerStatus(const char* servers, int status) {
   std::vector<char> record(kNoticeSize, 0);
-  strncpy(record.data(), servers ? servers : "", 275);
+  utf8_copy(record.data(), 276, servers ? servers : "");
   int32_t s = status;
   memcpy(record.data() + 276, &s, sizeof s);
   HWND window;

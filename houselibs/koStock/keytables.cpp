@@ -298,8 +298,8 @@ void BuildExchTable() {
     ExchInfo x;
     std::memset(&x, 0, sizeof x);
     x.nExchID = e.id;
-    std::strncpy(x.szCode, e.code.c_str(), sizeof x.szCode - 1);
-    std::strncpy(x.szName, e.name.c_str(), sizeof x.szName - 1);
+    utf8_copy(x.szCode, sizeof x.szCode, e.code);
+    utf8_copy(x.szName, sizeof x.szName, e.name);
     x.nListed = e.listed ? 1 : 0;
     x.nRegion = int(e.region);
     x.nSymbolCount = int(u.OfExchange(e.id).size());
@@ -477,7 +477,7 @@ int CStockKey::ReadExtendAttr(void* records, int max) const {
       Rec* r = static_cast<Rec*>(records) + n;
       r->code = attr;
       std::memset(r->text, 0, sizeof r->text);
-      std::strncpy(r->text, raw.c_str(), sizeof r->text - 1);
+      utf8_copy(r->text, sizeof r->text, raw);
     }
     ++n;
   }

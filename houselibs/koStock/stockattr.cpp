@@ -235,8 +235,8 @@ int CStockAttr::GetQuoteAttrAndLength(QuoteAttr* attr, void*) const {
       attr->nSpreadType = m_def->spreadType;
       attr->nTradeUnit = m_def->tradeUnit;
       attr->nVolumeUnit = m_def->volumeUnit;
-      std::strncpy(attr->szSymbolID, m_def->id.c_str(), sizeof attr->szSymbolID - 1);
-      std::strncpy(attr->szName, m_def->cname.c_str(), sizeof attr->szName - 1);
+      utf8_copy(attr->szSymbolID, sizeof attr->szSymbolID, m_def->id);
+      utf8_copy(attr->szName, sizeof attr->szName, m_def->cname);
     }
   }
   return m_def && m_def->quoted ? 256 : 0;

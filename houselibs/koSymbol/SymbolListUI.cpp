@@ -6,6 +6,7 @@
 
 #include "koCommon/koCommon.h"
 #include "koSymbol/SymbolSearch.h"
+#include "koStock/koStock.h"
 #include "koSymbol/koSymbol.h"
 #include "koUI/KOListCtrls.h"
 #include "market/universe.h"
@@ -27,47 +28,39 @@ CString DisplayCode(const CSymbolTableMgr* table, const SymbolInfo& info) {
   return table ? table->HandleDefaultExchangeSymbol(info.szSymbolID) : CString(info.szSymbolID);
 }
 
-// ---- Symbol search ----
+// ---- Searches: a search edit over a report list ----
 
-class CSymbolSearchDlg : public CDialog {
+// Typing searches, up and down in the edit move the list's selection, and
+// a double click or OK takes the selected row.
+class CSearchListDlg : public CDialog {
  public:
-  CSymbolSearchDlg(CWnd* parent, const CSymbolTableMgr* table, const kosym::SearchOptions& options, LPCSTR text,
-                   bool searchNow)
-      : CDialog(IDD_HL_SYMBOL_SEARCH, parent), m_table(table), m_options(options), m_text(text ? text : ""),
-        m_searchNow(searchNow) {}
-
-  SymbolInfo m_result{};
+  CSearchListDlg(UINT id, CWnd* parent) : CDialog(id, parent) {}
 
  protected:
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
+  // Fills the list from the edit's text.
+  virtual void Search() = 0;
+  // Takes row `sel`; false when it holds nothing to take.
+  virtual bool Take(int sel) = 0;
+  // The text shown when OK finds no row to take.
+  virtual UINT PickText() const = 0;
+
+  void Attach() {
     m_edit.SubclassDlgItem(IDC_HL_SEARCH_EDIT, this);
     m_list.SubclassDlgItem(IDC_HL_SEARCH_LIST, this);
-    m_edit.SetCueText("代碼 / 名稱 / 拼音首字");
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, "代碼", LVCFMT_LEFT, 80);
-    m_list.InsertColumn(1, "名稱", LVCFMT_LEFT, 170);
-    m_list.InsertColumn(2, "市場", LVCFMT_LEFT, 80);
-    m_edit.SetWindowTextA(m_text, false);
-    if (m_searchNow) Search();
-    GotoDlgCtrl(&m_edit);
-    m_edit.SetSel(0, -1);
-    return FALSE;
   }
 
   void OnOK() override {
     int sel = m_list.GetNextItem(-1, LVNI_SELECTED);
-    if (sel < 0 || sel >= int(m_hits.size())) {
-      ShowMsg(m_hWnd, IDS_HL_SEARCH_PICK);
+    if (sel < 0 || !Take(sel)) {
+      ShowMsg(m_hWnd, PickText());
       GotoDlgCtrl(&m_edit);
       return;
     }
-    m_result = m_hits[size_t(sel)];
     CDialog::OnOK();
   }
 
   BOOL PreTranslateMessage(MSG* msg) override {
-    // Up and down in the edit move the selection of the list.
     if (msg->message == WM_KEYDOWN && msg->hwnd == m_edit.m_hWnd &&
         (msg->wParam == VK_UP || msg->wParam == VK_DOWN) && m_list.GetItemCount() > 0) {
       int sel = m_list.GetNextItem(-1, LVNI_SELECTED);
@@ -86,13 +79,54 @@ class CSymbolSearchDlg : public CDialog {
   }
   DECLARE_MESSAGE_MAP()
 
- private:
   void Select(int index) {
     m_list.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.EnsureVisible(index, FALSE);
   }
 
-  void Search() {
+  CSearchEditCtrl m_edit;
+  CListCtrl m_list;
+};
+
+BEGIN_MESSAGE_MAP(CSearchListDlg, CDialog)
+ON_EN_CHANGE(IDC_HL_SEARCH_EDIT, &CSearchListDlg::OnEditChange)
+ON_NOTIFY(NM_DBLCLK, IDC_HL_SEARCH_LIST, &CSearchListDlg::OnListDblClk)
+END_MESSAGE_MAP()
+
+// ---- Symbol search ----
+
+class CSymbolSearchDlg : public CSearchListDlg {
+ public:
+  CSymbolSearchDlg(CWnd* parent, const CSymbolTableMgr* table, const kosym::SearchOptions& options, LPCSTR text,
+                   bool searchNow)
+      : CSearchListDlg(IDD_HL_SYMBOL_SEARCH, parent), m_table(table), m_options(options), m_text(text ? text : ""),
+        m_searchNow(searchNow) {}
+
+  SymbolInfo m_result{};
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    Attach();
+    m_edit.SetCueText("代碼 / 名稱 / 拼音首字");
+    m_list.InsertColumn(0, "代碼", LVCFMT_LEFT, 80);
+    m_list.InsertColumn(1, "名稱", LVCFMT_LEFT, 170);
+    m_list.InsertColumn(2, "市場", LVCFMT_LEFT, 80);
+    m_edit.SetWindowTextA(m_text, false);
+    if (m_searchNow) Search();
+    GotoDlgCtrl(&m_edit);
+    m_edit.SetSel(0, -1);
+    return FALSE;
+  }
+
+  bool Take(int sel) override {
+    if (sel >= int(m_hits.size())) return false;
+    m_result = m_hits[size_t(sel)];
+    return true;
+  }
+  UINT PickText() const override { return IDS_HL_SEARCH_PICK; }
+
+  void Search() override {
     CString text;
     m_edit.GetWindowText(text);
     kosym::SearchSymbols(text, m_options, m_hits);
@@ -114,19 +148,109 @@ class CSymbolSearchDlg : public CDialog {
     SetDlgItemText(IDC_HL_SEARCH_STATUS, status);
   }
 
+ private:
   const CSymbolTableMgr* m_table;
   kosym::SearchOptions m_options;
   CString m_text;
   bool m_searchNow;
-  CSearchEditCtrl m_edit;
-  CListCtrl m_list;
   std::vector<SymbolInfo> m_hits;
 };
 
-BEGIN_MESSAGE_MAP(CSymbolSearchDlg, CDialog)
-ON_EN_CHANGE(IDC_HL_SEARCH_EDIT, &CSymbolSearchDlg::OnEditChange)
-ON_NOTIFY(NM_DBLCLK, IDC_HL_SEARCH_LIST, &CSymbolSearchDlg::OnListDblClk)
-END_MESSAGE_MAP()
+// ---- Indicator searches over the quote library's information tables ----
+
+struct IndiItem {
+  CString code, name, number;
+};
+
+// Items of an information table: the code and name of each row at the
+// given places (rows too short are left out).
+std::vector<IndiItem> IndiItems(int type, int codeAt, int nameAt) {
+  std::vector<IndiItem> items;
+  CPtrArray* rows = CStockKey::GetInfoArray(type);
+  for (INT_PTR i = 0; rows && i < rows->GetSize(); ++i) {
+    auto* row = static_cast<CStringArray*>(rows->GetAt(i));
+    if (!row || row->GetSize() <= std::max(codeAt, nameAt)) continue;
+    items.push_back({row->GetAt(codeAt), row->GetAt(nameAt), CString()});
+  }
+  return items;
+}
+
+class CIndicatorSearchDlg : public CSearchListDlg {
+ public:
+  CIndicatorSearchDlg(CWnd* parent, std::vector<IndiItem> items, const CString& current, const CString& caption,
+                      const CString& nameTitle)
+      : CSearchListDlg(IDD_HL_INDI_SEARCH, parent), m_items(std::move(items)), m_current(current),
+        m_caption(caption), m_nameTitle(nameTitle) {}
+
+  IndiItem m_result;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetWindowText(m_caption);
+    Attach();
+    m_list.InsertColumn(0, "代碼", LVCFMT_LEFT, 90);
+    m_list.InsertColumn(1, m_nameTitle, LVCFMT_LEFT, 240);
+    Search();
+    // The current code comes selected.
+    for (size_t i = 0; i < m_shown.size(); ++i)
+      if (!m_current.IsEmpty() && m_items[m_shown[i]].code.CompareNoCase(m_current) == 0) Select(int(i));
+    GotoDlgCtrl(&m_edit);
+    return FALSE;
+  }
+
+  bool Take(int sel) override {
+    if (sel >= int(m_shown.size())) return false;
+    m_result = m_items[m_shown[size_t(sel)]];
+    return true;
+  }
+  UINT PickText() const override { return IDS_HL_INDI_PICK; }
+
+  // Items whose code or name holds the typed text (letters in any case).
+  void Search() override {
+    CString text;
+    m_edit.GetWindowText(text);
+    text.Trim();
+    CString upper = text;
+    upper.MakeUpper();
+    m_shown.clear();
+    m_list.DeleteAllItems();
+    for (size_t i = 0; i < m_items.size(); ++i) {
+      CString code = m_items[i].code, name = m_items[i].name;
+      code.MakeUpper();
+      name.MakeUpper();
+      if (!upper.IsEmpty() && code.Find(upper) < 0 && name.Find(upper) < 0) continue;
+      int row = m_list.InsertItem(int(m_shown.size()), m_items[i].code);
+      m_list.SetItemText(row, 1, m_items[i].name);
+      m_shown.push_back(i);
+    }
+    CString status;
+    if (!m_shown.empty()) {
+      status.Format(hlres::String(IDS_HL_SEARCH_COUNT), int(m_shown.size()));
+      if (!text.IsEmpty()) Select(0);
+    } else if (!text.IsEmpty()) {
+      status.Format(hlres::String(IDS_HL_INDI_NONE), text.GetString());
+    }
+    SetDlgItemText(IDC_HL_SEARCH_STATUS, status);
+  }
+
+ private:
+  std::vector<IndiItem> m_items;
+  std::vector<size_t> m_shown;
+  CString m_current, m_caption, m_nameTitle;
+};
+
+// The dialog over the items; true and the picked item when the user
+// confirmed.
+bool RunIndicatorSearch(HWND owner, std::vector<IndiItem> items, const CString& current, CString caption,
+                        CString nameTitle, IndiItem& picked) {
+  hlres::Ensure();
+  if (nameTitle.IsEmpty()) nameTitle = hlres::String(IDS_HL_INDI_NAME);
+  CIndicatorSearchDlg dlg(CWnd::FromHandle(owner), std::move(items), current, caption, nameTitle);
+  if (koDoModal(&dlg, 0, 1, CWnd::FromHandle(owner)) != IDOK) return false;
+  picked = dlg.m_result;
+  return true;
+}
 
 // ---- List chooser ----
 
@@ -451,6 +575,45 @@ int CKOSymbolListMgr::DoSearchUI(CKOSymbolListMgr* mgr, CSymbolTableMgr* table, 
   CSymbolSearchDlg dlg(CWnd::FromHandle(owner), table, options, text, nSearchNow != 0);
   if (koDoModal(&dlg, 0, 1, CWnd::FromHandle(owner)) != IDOK) return 0;
   info = dlg.m_result;
+  return 1;
+}
+
+int CKOSymbolListMgr::DoSearchFinIndi(HWND owner, CString text, CString& name, CString& code) {
+  hlres::Ensure();
+  IndiItem picked;
+  // Financial indicators: table 42, the code in place 4, the name in 1.
+  if (!RunIndicatorSearch(owner, IndiItems(42, 4, 1), text, hlres::String(IDS_HL_INDI_FIN), CString(), picked))
+    return 0;
+  name = picked.name;
+  code = picked.code;
+  return 1;
+}
+
+int CKOSymbolListMgr::DoSearchCommIndi(HWND owner, CString text, CString& name, CString& code, CString title,
+                                       CString nameTitle, int infoType) {
+  hlres::Ensure();
+  if (title.IsEmpty()) title = hlres::String(IDS_HL_INDI_COMM);
+  IndiItem picked;
+  if (!RunIndicatorSearch(owner, IndiItems(infoType, 2, 3), text, title, nameTitle, picked)) return 0;
+  name = picked.name;
+  code = picked.code;
+  return 1;
+}
+
+int CKOSymbolListMgr::DoSearchOptionIndi(HWND owner, CString text, CString& name, CString& code, CString& number) {
+  hlres::Ensure();
+  std::vector<IndiItem> items = IndiItems(11, 2, 3);
+  // The number of an item: its symbol's exchange.
+  for (IndiItem& item : items) {
+    const market::SymbolDef* d = market::Universe::Get().Find(item.code.GetString());
+    item.number.Format("%d", d ? d->exch : 0);
+  }
+  IndiItem picked;
+  if (!RunIndicatorSearch(owner, std::move(items), text, hlres::String(IDS_HL_INDI_OPTION), CString(), picked))
+    return 0;
+  name = picked.name;
+  code = picked.code;
+  number = picked.number;
   return 1;
 }
 

@@ -34,7 +34,7 @@ std::string Trim(std::string s) {
 
 void CopyText(char* dst, size_t n, const std::string& s) {
   std::memset(dst, 0, n);
-  std::memcpy(dst, s.data(), std::min(n - 1, s.size()));
+  utf8_copy(dst, n, s);
 }
 
 }  // namespace
@@ -218,9 +218,7 @@ std::pair<CString, CString> CSymbolTableMgr::GetSymbolAndExchID(LPCSTR id) const
   std::string s(id);
   size_t dot = s.rfind('.');
   if (dot != std::string::npos) return {CString(s.substr(0, dot).c_str()), CString(s.substr(dot + 1).c_str())};
-  CString exch;
-  GetDefaultExchange(id, exch);
-  return {CString(id), exch};
+  return {CString(id), CString()};
 }
 
 int CSymbolTableMgr::LookUpSymbolGetString(int field, LPCSTR code, LPCSTR exch, CString& out) const {

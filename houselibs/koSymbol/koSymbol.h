@@ -142,7 +142,7 @@ class CSymbolList {
 class CSymbolTableMgr {
  public:
   // (code, exchange suffix) of an id: "2330.TW" -> ("2330", "TW"); an id
-  // without a point gives the default exchange's suffix.
+  // without a point names no exchange: ("2330", "").
   std::pair<CString, CString> GetSymbolAndExchID(LPCSTR id) const;
   // Lookups of a field of a symbol given by code and exchange suffix (or a
   // whole id with an empty exchange). Non-zero when found. Fields: 1 id,
@@ -251,6 +251,18 @@ class CKOSymbolListMgr {
   static int DoSearchUI(CKOSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, LPCSTR text, SymbolInfo& info,
                         int nSearchNow = 1, CListID* list = nullptr, bool bWithUnquoted = false,
                         const SymbolSearchDlgFilter& filter = SymbolSearchDlgFilter());
+  // Searches of the quote library's information tables, in one dialog:
+  // the financial indicators (table 42), the commodity indicators of an
+  // information type (10, 24; the title names the window and nameTitle the
+  // name column, each with a default when empty) and the international
+  // futures (table 11; the number is the symbol's exchange number). The
+  // row of the current code comes selected; typing filters by code or
+  // name. Non-zero when the user picked an item: its name, code (and
+  // number) are then in the outs; else the outs are as they were.
+  static int DoSearchFinIndi(HWND owner, CString text, CString& name, CString& code);
+  static int DoSearchCommIndi(HWND owner, CString text, CString& name, CString& code, CString title,
+                              CString nameTitle, int infoType);
+  static int DoSearchOptionIndi(HWND owner, CString text, CString& name, CString& code, CString& number);
   // The add-to-list dialog for one symbol (DoSymbolAddUI) or several
   // (DoGroupSymbolAdd, comma-separated ids): the user's lists with a check
   // box each (those holding every symbol already checked and greyed), the

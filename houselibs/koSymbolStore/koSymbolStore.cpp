@@ -241,22 +241,25 @@ int CDirectory::GetSymbolsExtedAttrs(std::map<std::string, AttrMapPtr>& out, con
   return int(out.size());
 }
 
-int CDirectory::SearchExactSymbol(const std::string& code, const std::vector<int>& exchanges, std::string& id) {
+int CDirectory::SearchExactSymbol(std::vector<std::shared_ptr<CSymbol>>& out, const std::string& code,
+                                  const std::vector<int>& exchanges) {
+  out.clear();
   const market::Universe& u = market::Universe::Get();
-  if (u.Find(code)) {
-    id = u.Find(code)->id;
-    return SSE_OK;
-  }
+  auto add = [&](const market::SymbolDef* d) {
+    for (const auto& s : out)
+      if (s->Def() == d) return;
+    auto s = std::make_shared<CSymbol>();
+    s->Assign(d);
+    out.push_back(std::move(s));
+  };
+  if (const market::SymbolDef* d = u.Find(code)) add(d);
   for (int e : exchanges) {
     const market::ExchangeDef* x = u.FindExchange(e);
     if (!x) continue;
-    if (const market::SymbolDef* d = u.Find(code + "." + x->code)) {
-      if (d->exch != e) continue;
-      id = d->id;
-      return SSE_OK;
-    }
+    const market::SymbolDef* d = u.Find(code + "." + x->code);
+    if (d && d->exch == e) add(d);
   }
-  return SSE_NOT_FOUND;
+  return out.empty() ? SSE_NOT_FOUND : SSE_OK;
 }
 
 int CDirectory::QuerySymbols(std::vector<std::shared_ptr<CSymbol>>& out, int exch, int type, int subType, int max) {

@@ -137,8 +137,11 @@ class CDirectory {
   // Maps id -> attribute table; the int result is the number found.
   int GetSymbolsBasicAttrs(std::map<std::string, AttrMapPtr>& out, const std::vector<std::string>& ids);
   int GetSymbolsExtedAttrs(std::map<std::string, AttrMapPtr>& out, const std::vector<std::string>& ids);
-  // The id of a code in the exchanges of the order (exact code match).
-  int SearchExactSymbol(const std::string& code, const std::vector<int>& exchanges, std::string& id);
+  // Every symbol whose code is exactly the text, in the exchanges of the
+  // order (in that order; a known full id is a hit of its own); 0 when at
+  // least one is found.
+  int SearchExactSymbol(std::vector<std::shared_ptr<CSymbol>>& out, const std::string& code,
+                        const std::vector<int>& exchanges);
   // Symbols of an exchange, type and sub-type (0: any), at most max.
   int QuerySymbols(std::vector<std::shared_ptr<CSymbol>>& out, int exch, int type, int subType, int max);
 

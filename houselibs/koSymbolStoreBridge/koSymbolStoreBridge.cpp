@@ -42,8 +42,8 @@ int koSymbolStoreBridge::GetQuoteFields(int exch, int kind, symbolstore::QuoteFi
     symbolstore::QuoteFields q;
     std::memset(&q, 0, sizeof q);
     q.nMarket = exch;
-    std::strncpy(q.szID, s->id.c_str(), sizeof q.szID - 1);
-    std::strncpy(q.szName, s->cname.c_str(), sizeof q.szName - 1);
+    utf8_copy(q.szID, sizeof q.szID, s->id);
+    utf8_copy(q.szName, sizeof q.szName, s->cname);
     q.nDirection = int16_t(s->key % 3);
     q.nColorClass = q.nDirection;
     q.nKind = kind;

@@ -183,8 +183,7 @@ int CKOTitleMgr::GetTitleList(std::vector<CKOTitle*>& titles) const {
 BOOL CKOTitleMgr::GetFieldName(int field, char* buffer, int size) const {
   auto it = FieldNames().find(field);
   if (it == FieldNames().end() || !buffer || size <= 0) return FALSE;
-  std::strncpy(buffer, it->second, size_t(size - 1));
-  buffer[size - 1] = 0;
+  utf8_copy(buffer, size_t(size), it->second);
   return TRUE;
 }
 

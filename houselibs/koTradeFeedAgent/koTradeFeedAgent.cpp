@@ -2,11 +2,14 @@
 
 #include <mutex>
 
+namespace tradefeedagent {
+
 namespace {
 std::mutex g_mutex;
 CTradeDataMgr::Parameters g_params;
 bool g_haveParams = false;
 bool g_init = false;
+std::string g_host;
 }  // namespace
 
 bool CTradeDataMgr::SetInitParameters(const char* dataSet, const char* edition, const char* language,
@@ -39,3 +42,17 @@ CTradeDataMgr::Parameters CTradeDataMgr::GetParameters() {
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_params;
 }
+
+ETradeDataErrors CTradeDataMgr::SetHost(const std::string& host) {
+  if (host.empty()) return TDE_INVALID_HOST;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_host = host;
+  return TDE_OK;
+}
+
+std::string CTradeDataMgr::GetHost() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_host;
+}
+
+}  // namespace tradefeedagent

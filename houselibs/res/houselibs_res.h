@@ -25,6 +25,7 @@
 #define IDD_HL_SYMBOL_SELECT 56001     // CKOSymbolListMgr::DoSelectUI
 #define IDD_HL_SYMBOL_ADD 56002        // CKOSymbolListMgr::DoSymbolAddUI, DoGroupSymbolAdd
 #define IDD_HL_GROUP_LIST 56003        // CKOSymbolListMgr::DoGroupListUI
+#define IDD_HL_INDI_SEARCH 56004       // CKOSymbolListMgr::DoSearchFinIndi, DoSearchCommIndi, DoSearchOptionIndi
 #define IDD_HL_TITLE_SET 56010         // CKOTitleMgr::DoTitleSetUI
 #define IDD_HL_TITLE_EDIT 56011        // CKOTitleMgr::DoTitleEditUI, DoTitleNewUI
 #define IDD_HL_FIND_SYMBOL 56020       // koFindSymbol DoQuery
@@ -111,6 +112,12 @@
 #define IDS_HL_SIMK_NOSYMBOL 56135     // no symbol chosen
 #define IDS_HL_TV_MONITORS 56140       // monitor count out of range
 #define IDS_HL_TV_ROWS 56141           // rows out of range
+#define IDS_HL_INDI_FIN 56150          // caption of the financial-indicator search
+#define IDS_HL_INDI_COMM 56151         // caption of the commodity-indicator search
+#define IDS_HL_INDI_OPTION 56152       // caption of the international-futures search
+#define IDS_HL_INDI_NAME 56153         // the name column
+#define IDS_HL_INDI_PICK 56154         // OK without an item
+#define IDS_HL_INDI_NONE 56155         // no item matches "%s"
 
 // ---- koUI (date picker, password dialogs) ----
 #define IDD_HL_SELECTDATE 55540        // koSelectDate

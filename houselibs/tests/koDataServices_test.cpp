@@ -121,6 +121,19 @@ TEST(KoTradeFeedAgent, InitNeedsParameters) {
   EXPECT_FALSE(CTradeDataMgr::IsInit());
 }
 
+TEST(KoTradeFeedAgent, HostIsKeptAcrossInitAndFini) {
+  using namespace tradefeedagent;
+  EXPECT_EQ(CTradeDataMgr::SetHost("feed-a.example"), TDE_OK);
+  EXPECT_EQ(CTradeDataMgr::GetHost(), "feed-a.example");
+  EXPECT_EQ(CTradeDataMgr::SetHost(""), TDE_INVALID_HOST);  // the host stays
+  EXPECT_EQ(CTradeDataMgr::GetHost(), "feed-a.example");
+  ASSERT_TRUE(CTradeDataMgr::SetInitParameters("TW", "KOP", "zh-TW", "/opt/ko", "/tmp/log", 64, 0, 7));
+  EXPECT_TRUE(CTradeDataMgr::Init("", "key"));
+  EXPECT_EQ(CTradeDataMgr::SetHost("feed-b.example"), TDE_OK);
+  CTradeDataMgr::Fini();
+  EXPECT_EQ(CTradeDataMgr::GetHost(), "feed-b.example");
+}
+
 TEST(KOPProxyClient, AnswersAsTheLocalEngine) {
   kotest::InstallDefaultVirtualClock();  // the engine's start date
   EXPECT_FALSE(KOPProxyClient::InitKOPProxyClient("KOP", "/opt/ko", "10.0.0.1"));

@@ -130,6 +130,9 @@ TEST(KoSymbolTable, LookupsByField) {
   auto pair = t.GetSymbolAndExchID("2330.TW");
   EXPECT_EQ(pair.first, "2330");
   EXPECT_EQ(pair.second, "TW");
+  pair = t.GetSymbolAndExchID("2330");  // a bare code names no exchange
+  EXPECT_EQ(pair.first, "2330");
+  EXPECT_EQ(pair.second, "");
   CString s;
   ASSERT_TRUE(t.LookUpSymbolGetString(2, "2330", "TW", s));
   EXPECT_EQ(s, "台積電");
@@ -183,6 +186,27 @@ TEST(KoSymbolStore, DirectoryAnswersFromTwoThreads) {
   EXPECT_EQ(symbolstore::CDirectory::instance().FindExchangeCode(7, code), 0);
   EXPECT_EQ(code, "HK");
   EXPECT_NE(symbolstore::CDirectory::instance().FindExchangeCode(99, code), 0);
+}
+
+TEST(KoSymbolStore, ExactSearchGivesEveryHitInTheExchangeOrder) {
+  auto& dir = symbolstore::CDirectory::instance();
+  std::vector<std::shared_ptr<symbolstore::CSymbol>> hits;
+  auto ids = [&] {
+    std::vector<std::string> out;
+    for (const auto& h : hits) out.push_back(h->GetID());
+    return out;
+  };
+  ASSERT_EQ(dir.SearchExactSymbol(hits, "000001", {9, 8}), 0);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"000001.SZ", "000001.SH"}));
+  ASSERT_EQ(dir.SearchExactSymbol(hits, "000001", {1, 8}), 0);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"000001.SH"}));
+  // Listed and OTC share the suffix: each code is on its own exchange only.
+  ASSERT_EQ(dir.SearchExactSymbol(hits, "6488", {1, 3}), 0);
+  EXPECT_EQ(ids(), (std::vector<std::string>{"6488.TW"}));
+  EXPECT_EQ(dir.SearchExactSymbol(hits, "2330.TW", {}), 0);  // a full id
+  EXPECT_EQ(ids(), (std::vector<std::string>{"2330.TW"}));
+  EXPECT_NE(dir.SearchExactSymbol(hits, "000001", {1, 3}), 0);
+  EXPECT_TRUE(hits.empty());
 }
 
 TEST(KoSymbolStore, BasicAndExtendedAttributes) {

@@ -336,6 +336,32 @@ CString cp950_left(const char* utf8, int big5Bytes) {
   return CString(std::string(s.substr(0, pos)));
 }
 
+size_t utf8_fit(const char* utf8, size_t n, size_t maxBytes) {
+  if (!utf8 || n <= maxBytes) return utf8 ? n : 0;
+  std::string_view s(utf8, n);
+  size_t pos = 0;
+  while (pos < n) {
+    char32_t cp;
+    size_t len = size_t(ko::DecodeUtf8(s, pos, &cp));
+    if (pos + len > maxBytes) break;
+    pos += len;
+  }
+  return pos;
+}
+
+size_t utf8_copy(char* dst, size_t size, std::string_view utf8) {
+  if (!dst || size == 0) return 0;
+  size_t n = utf8_fit(utf8.data(), utf8.size(), size - 1);
+  std::memmove(dst, utf8.data(), n);
+  dst[n] = '\0';
+  return n;
+}
+
+size_t cp950_copy(char* dst, size_t size, const char* utf8, int big5Bytes) {
+  CString cut = cp950_left(utf8, big5Bytes);
+  return utf8_copy(dst, size, std::string_view(cut.GetString(), size_t(cut.GetLength())));
+}
+
 int prev_char(const char* utf8, int pos) {
   if (!utf8 || pos <= 0) return 0;
   int len = int(std::strlen(utf8));

@@ -67,6 +67,18 @@ int cp950_len(const char* utf8);
 // The longest prefix of whole characters of `utf8` whose Big5 form has at
 // most `big5Bytes` bytes, as UTF-8. Never splits a character.
 CString cp950_left(const char* utf8, int big5Bytes);
+// Bytes of the longest prefix of whole characters of `utf8` (its first `n`
+// bytes) that takes at most `maxBytes` bytes; a malformed byte counts as a
+// character of its own.
+size_t utf8_fit(const char* utf8, size_t n, size_t maxBytes);
+// The bounded copy of text into a fixed buffer of `size` bytes: the longest
+// prefix of whole characters that fits with its terminating NUL. Returns
+// the bytes copied (0 and nothing written when size is 0).
+size_t utf8_copy(char* dst, size_t size, std::string_view utf8);
+// A field whose limit is stated in Big5 bytes: cut to `big5Bytes` as
+// cp950_left does, then copied as utf8_copy does (a buffer of 4 bytes per
+// Big5 byte and one more always holds the whole cut).
+size_t cp950_copy(char* dst, size_t size, const char* utf8, int big5Bytes);
 // Byte index in `utf8` where the character before byte index `pos` starts
 // (0 when pos <= 0; pos beyond the text is taken as its end). Use it to drop
 // the last character: s.Left(prev_char(s, s.GetLength())).

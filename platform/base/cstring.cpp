@@ -1,5 +1,7 @@
 #include "base/cstring.h"
 
+#include "base/cp950.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -606,10 +608,7 @@ int AfxLoadString(UINT nID, LPSTR lpszBuf, UINT nMaxBuf) {
     return 0;
   }
   if (!lpszBuf || nMaxBuf == 0) return int(s.size());
-  size_t n = std::min(s.size(), size_t(nMaxBuf - 1));
-  std::memcpy(lpszBuf, s.data(), n);
-  lpszBuf[n] = 0;
-  return int(n);
+  return int(utf8_copy(lpszBuf, nMaxBuf, s));
 }
 
 // ---------------------------------------------------------------- CStringW

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "base/clock.h"
+#include "base/cp950.h"
 #include "base/paths.h"
 
 #ifndef ERROR_GEN_FAILURE
@@ -39,9 +40,7 @@ namespace {
 BOOL copy_message(const std::string& text, LPTSTR out, UINT size, UINT* help) {
   if (help) *help = 0;
   if (!out || size == 0) return FALSE;
-  size_t n = std::min<size_t>(text.size(), size - 1);
-  std::memcpy(out, text.data(), n);
-  out[n] = 0;
+  utf8_copy(out, size, text);
   return TRUE;
 }
 
@@ -255,7 +254,7 @@ void fill_find_data(WIN32_FIND_DATA* fd, const std::string& name, const struct s
     fd->nFileSizeHigh = DWORD(size >> 32);
     fd->nFileSizeLow = DWORD(size);
   }
-  std::strncpy(fd->cFileName, name.c_str(), MAX_PATH - 1);
+  utf8_copy(fd->cFileName, MAX_PATH, name);
 }
 
 bool has_wildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
@@ -1600,7 +1599,7 @@ BOOL CFile::GetStatus(CFileStatus& rStatus) const {
   rStatus.m_size = 0;
   rStatus.m_attribute = 0;
   rStatus.m_padding = 0;
-  std::strncpy(rStatus.m_szFullName, m_strFileName, MAX_PATH - 1);
+  utf8_copy(rStatus.m_szFullName, MAX_PATH, m_strFileName.str());
   rStatus.m_szFullName[MAX_PATH - 1] = 0;
   if (m_hFile == INVALID_HANDLE_VALUE) return FALSE;
   FILETIME c, a, w;
@@ -1628,7 +1627,7 @@ BOOL PASCAL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus) {
   }
   WIN32_FIND_DATA fd;
   ko::fill_find_data(&fd, ko::base_name(path), st, path);
-  std::strncpy(rStatus.m_szFullName, path.c_str(), MAX_PATH - 1);
+  utf8_copy(rStatus.m_szFullName, MAX_PATH, path);
   rStatus.m_szFullName[MAX_PATH - 1] = 0;
   rStatus.m_size = (ULONGLONG(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
   rStatus.m_attribute = BYTE(fd.dwFileAttributes & ~FILE_ATTRIBUTE_NORMAL);

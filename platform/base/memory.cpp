@@ -1,5 +1,7 @@
 #include "base/memory.h"
 
+#include "base/cp950.h"
+
 #include <strings.h>
 #include <sys/sysinfo.h>
 
@@ -274,9 +276,7 @@ LPSTR lstrcpy(LPSTR dst, LPCSTR src) {
 LPSTR lstrcpyn(LPSTR dst, LPCSTR src, int n) {
   if (!dst || !src) return nullptr;
   if (n <= 0) return dst;
-  size_t len = std::min(std::strlen(src), size_t(n - 1));
-  std::memmove(dst, src, len);
-  dst[len] = 0;
+  utf8_copy(dst, size_t(n), src);  // whole characters only
   return dst;
 }
 
@@ -414,6 +414,11 @@ namespace {
 size_t BoundedLength(const char* s, size_t n) { return strnlen(s, n); }
 size_t BoundedLength(const wchar_t* s, size_t n) { return wcsnlen(s, n); }
 
+// How much of a text cut to `n` units keeps: whole UTF-8 characters of
+// narrow text; every unit of wide text (one per character).
+size_t WholeUnits(const char* s, size_t len, size_t n) { return utf8_fit(s, len, n); }
+size_t WholeUnits(const wchar_t*, size_t, size_t n) { return n; }
+
 // The bounded copy behind strncpy_s and wcsncpy_s, for either character type.
 template <typename C>
 errno_t CopyBounded(C* dst, size_t size, const C* src, size_t count) {
@@ -424,13 +429,15 @@ errno_t CopyBounded(C* dst, size_t size, const C* src, size_t count) {
   }
   size_t len = BoundedLength(src, count);
   if (len < size) {
+    len = WholeUnits(src, BoundedLength(src, len + 4), len);  // a count never splits a character
     std::memmove(dst, src, len * sizeof(C));
     dst[len] = 0;
     return 0;
   }
   if (count == _TRUNCATE) {
-    std::memmove(dst, src, (size - 1) * sizeof(C));
-    dst[size - 1] = 0;
+    size_t keep = WholeUnits(src, BoundedLength(src, size + 3), size - 1);
+    std::memmove(dst, src, keep * sizeof(C));
+    dst[keep] = 0;
     return STRUNCATE;
   }
   dst[0] = 0;
@@ -522,10 +529,13 @@ int _vsnprintf(char* buf, size_t count, const char* fmt, va_list args) {
     return n;
   }
   if (!buf || count == 0) return -1;
-  // Fits without its NUL, or cut: written without a terminator.
+  // Fits without its NUL, or cut at a whole character: written without a
+  // terminator when the cut fills the buffer.
   std::string full(size_t(n) + 1, '\0');
   std::vsnprintf(full.data(), full.size(), fmt, args);
-  std::memcpy(buf, full.data(), count);
+  size_t keep = utf8_fit(full.data(), size_t(n), count);
+  std::memcpy(buf, full.data(), keep);
+  if (keep < count) buf[keep] = 0;
   return size_t(n) == count ? n : -1;
 }
 
@@ -560,8 +570,7 @@ int _vsnprintf_s(char* buf, size_t size, size_t count, const char* fmt, va_list 
   if (count == _TRUNCATE || count < size) {
     std::string full(size_t(n) + 1, '\0');
     std::vsnprintf(full.data(), full.size(), fmt, args);
-    std::memcpy(buf, full.data(), limit);
-    buf[limit] = 0;
+    utf8_copy(buf, limit + 1, std::string_view(full.data(), size_t(n)));
     return -1;
   }
   buf[0] = 0;

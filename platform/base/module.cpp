@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/cp950.h"
 #include "base/cstring.h"
 #include "base/paths.h"
 
@@ -216,8 +217,7 @@ DWORD GetModuleFileName(HMODULE module, LPTSTR buffer, DWORD size) {
   // where the program looks for its files; libraries keep their real paths.
   std::string p = m == self_module() ? ko::HomeFolder() + "/ko" : m->path;
   if (p.size() >= size) {
-    std::memcpy(buffer, p.data(), size - 1);
-    buffer[size - 1] = 0;
+    utf8_copy(buffer, size, p);
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return size;
   }
@@ -271,10 +271,7 @@ int LoadString(HINSTANCE module, UINT nID, LPTSTR buffer, int size) {
     return 0;
   }
   if (!buffer || size <= 0) return int(s.size());
-  size_t n = std::min(s.size(), size_t(size - 1));
-  std::memcpy(buffer, s.data(), n);
-  buffer[n] = 0;
-  return int(n);
+  return int(utf8_copy(buffer, size_t(size), s));
 }
 
 bool KoLoadResourceString(UINT nID, std::string& out) {

@@ -222,8 +222,9 @@ DWORD copy_value(const std::string& v, LPTSTR out, DWORD size) {
     std::memcpy(out, v.c_str(), v.size() + 1);
     return DWORD(v.size());
   }
-  std::memcpy(out, v.data(), size - 1);
-  out[size - 1] = 0;
+  // Cut at a whole character, as Windows reports the cut: size - 1.
+  std::memset(out, 0, size);
+  utf8_copy(out, size, v);
   return size - 1;
 }
 
@@ -249,10 +250,9 @@ DWORD copy_list(const std::vector<std::string>& items, LPTSTR out, DWORD size) {
     out[all.size()] = 0;
     return DWORD(all.size());
   }
-  // Too small: cut, end with two NULs, report size-2.
-  std::memcpy(out, all.data(), size - 2);
-  out[size - 2] = 0;
-  out[size - 1] = 0;
+  // Too small: cut at a whole character, end with two NULs, report size-2.
+  std::memset(out, 0, size);
+  std::memcpy(out, all.data(), utf8_fit(all.data(), all.size(), size - 2));
   return size - 2;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/cp950.h"
 #include "base/cstring.h"
 #include "base/handle.h"
 #include "base/memory.h"
@@ -271,10 +272,7 @@ int GetClipboardFormatNameA(UINT format, LPSTR name, int size) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const int copied = std::min(int(n.size()), size - 1);
-  std::memcpy(name, n.data(), size_t(copied));
-  name[copied] = '\0';
-  return copied;
+  return int(utf8_copy(name, size_t(size), n));
 }
 
 HWND GetClipboardOwner() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cp950.h"
 #include "base/process.h"
 
 namespace ko {
@@ -116,7 +117,7 @@ BOOL Fill(const std::shared_ptr<Snapshot>& s, LPPROCESSENTRY32 entry) {
   entry->th32ParentProcessID = p.parent;
   entry->cntThreads = p.threads;
   entry->pcPriClassBase = 8;
-  std::strncpy(entry->szExeFile, BaseName(p.image).c_str(), MAX_PATH - 1);
+  utf8_copy(entry->szExeFile, MAX_PATH, BaseName(p.image));
   return TRUE;
 }
 
@@ -134,10 +135,7 @@ DWORD CopyName(const std::string& text, LPSTR name, DWORD size) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
-  const DWORD n = DWORD(std::min<size_t>(text.size(), size - 1));
-  std::memcpy(name, text.data(), n);
-  name[n] = '\0';
-  return n;
+  return DWORD(utf8_copy(name, size, text));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "base/cp950.h"
+
 namespace {
 
 struct Adapter {
@@ -122,8 +124,8 @@ DWORD GetAdaptersInfo(PIP_ADAPTER_INFO info, ULONG* size) {
     out.Next = k + 1 < adapters.size() ? &info[k + 1] : nullptr;
     out.ComboIndex = a.index;
     out.Index = a.index;
-    std::strncpy(out.AdapterName, a.name.c_str(), sizeof out.AdapterName - 1);
-    std::strncpy(out.Description, a.name.c_str(), sizeof out.Description - 1);
+    utf8_copy(out.AdapterName, sizeof out.AdapterName, a.name);
+    utf8_copy(out.Description, sizeof out.Description, a.name);
     out.AddressLength = UINT(a.mac.size());
     std::copy(a.mac.begin(), a.mac.end(), out.Address);
     out.Type = a.type;

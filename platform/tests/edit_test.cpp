@@ -103,6 +103,31 @@ TEST_F(EditTest, LimitCountsBig5BytesAndSendsMaxText) {
   EXPECT_EQ(Text(e), "x中文");
 }
 
+TEST_F(EditTest, LimitOfZeroLiftsTheLimitByKindOfEdit) {
+  // EM_SETLIMITTEXT (EM_LIMITTEXT) then EM_GETLIMITTEXT, on each kind of edit.
+  struct Case {
+    DWORD style;
+    WPARAM limit;
+    LRESULT got;
+  } cases[] = {
+      {ES_MULTILINE | ES_AUTOVSCROLL, 0, LRESULT(0xFFFFFFFF)},
+      {ES_AUTOHSCROLL, 0, 0x7FFFFFFE},
+      {ES_MULTILINE, 0x80000000u, LRESULT(0x80000000u)},
+      {ES_AUTOHSCROLL, 0x80000000u, 0x7FFFFFFE},
+      {ES_MULTILINE, 12, 12},
+      {ES_AUTOHSCROLL, 12, 12},
+  };
+  for (const Case& c : cases) {
+    Host host;
+    HWND e = MakeEdit(host, c.style);
+    EXPECT_EQ(::SendMessage(e, EM_GETLIMITTEXT, 0, 0), 30000) << c.style;
+    MessageRecorder rec({e});
+    EXPECT_EQ(::SendMessage(e, EM_SETLIMITTEXT, c.limit, 0), 0);
+    EXPECT_EQ(::SendMessage(e, EM_GETLIMITTEXT, 0, 0), c.got) << c.style << " " << c.limit;
+    EXPECT_SEQUENCE(rec, e, {{EM_SETLIMITTEXT, kWParam, c.limit}, {EM_GETLIMITTEXT}});
+  }
+}
+
 TEST_F(EditTest, StylesFilterAndShowTheText) {
   Host host;
   HWND number = MakeEdit(host, ES_NUMBER, 1, CRect(10, 10, 110, 30));

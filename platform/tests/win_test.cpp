@@ -64,11 +64,17 @@ constexpr unsigned O = kOptional;
 }  // namespace
 
 TEST_F(WinTest, CreateSequences) {
+  // An overlapped window hears of its size and place only when first shown.
   HWND top = Make(WS_OVERLAPPEDWINDOW);
   ASSERT_TRUE(top);
-  EXPECT_SEQUENCE(rec, top,
-                  {{WM_GETMINMAXINFO}, {WM_NCCREATE}, {WM_NCCALCSIZE, W, FALSE}, {WM_CREATE},
-                   {WM_SIZE, W | kLParam, SIZE_RESTORED, MAKELPARAM(284, 161)}, {WM_MOVE, kLParam, 0, MAKELPARAM(18, 41)}});
+  EXPECT_SEQUENCE(rec, top, {{WM_GETMINMAXINFO}, {WM_NCCREATE}, {WM_NCCALCSIZE, W, FALSE}, {WM_CREATE}});
+  rec.clear();
+  // A popup, like a child, at creation.
+  HWND popup = Make(WS_POPUP | WS_CAPTION, nullptr, 0, 20, 30, 200, 100);
+  EXPECT_SEQUENCE(rec, popup,
+                  {{WM_NCCREATE}, {WM_NCCALCSIZE, W, FALSE}, {WM_CREATE},
+                   {WM_SIZE, W | kLParam, SIZE_RESTORED, MAKELPARAM(194, 71)}, {WM_MOVE, kLParam, 0, MAKELPARAM(23, 56)}});
+  DestroyWindow(popup);
   rec.clear();
   // A visible child of a hidden parent: created, the parent told, then shown (no painting yet).
   HWND child = Make(WS_CHILD | WS_VISIBLE, top, 7, 5, 5, 50, 40);
@@ -96,11 +102,13 @@ TEST_F(WinTest, CreateFailsWhenCreateOrNcCreateRefuses) {
 TEST_F(WinTest, ShowAndHideSequences) {
   HWND top = Make(WS_OVERLAPPEDWINDOW);
   rec.clear();
+  // The first showing ends with the size and place the creation left out.
   ShowWindow(top, SW_SHOW);
   EXPECT_SEQUENCE(rec, top,
                   {{WM_SHOWWINDOW, W, TRUE}, {WM_WINDOWPOSCHANGING}, {WM_NCPAINT}, {WM_ERASEBKGND},
                    {WM_ACTIVATEAPP, W, TRUE}, {WM_NCACTIVATE, W, TRUE}, {WM_ACTIVATE, W, WA_ACTIVE},
-                   {WM_SETFOCUS}, {WM_WINDOWPOSCHANGED}});
+                   {WM_SETFOCUS}, {WM_WINDOWPOSCHANGED},
+                   {WM_SIZE, W | kLParam, SIZE_RESTORED, MAKELPARAM(284, 161)}, {WM_MOVE, kLParam, 0, MAKELPARAM(18, 41)}});
   EXPECT_EQ(GetActiveWindow(), top);
   EXPECT_EQ(GetFocus(), top);
   rec.clear();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/cp950.h"
 #include "toolkit/xtp_commandbars.h"
 #include "ui/gdi.h"
 #include "ui/paintdc.h"
@@ -474,11 +475,8 @@ LRESULT CXTPStatusBar::OnSetText(WPARAM, LPARAM lParam) {
 
 LRESULT CXTPStatusBar::OnGetText(WPARAM wParam, LPARAM lParam) {
   CString text = GetPaneText(CommandToIndex(ID_SEPARATOR));
-  int n = std::min<int>(text.GetLength(), int(wParam) - 1);
-  if (n < 0 || !lParam) return 0;
-  std::memcpy(reinterpret_cast<char*>(lParam), text.GetString(), size_t(n));
-  reinterpret_cast<char*>(lParam)[n] = '\0';
-  return n;
+  if (int(wParam) <= 0 || !lParam) return 0;
+  return LRESULT(utf8_copy(reinterpret_cast<char*>(lParam), size_t(wParam), text.str()));
 }
 
 LRESULT CXTPStatusBar::OnGetTextLength(WPARAM, LPARAM) {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/cp950.h"
 #include "base/file.h"
 #include "base/memory.h"
 #include "base/paths.h"
@@ -208,9 +209,7 @@ bool StoreFiles(OPENFILENAME* ofn, const std::string& folder, const std::vector<
   ofn->nFileExtension = extension;
   if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
     std::string title = names.size() == 1 ? NameOf(names[0]) : std::string();
-    size_t n = std::min<size_t>(title.size(), ofn->nMaxFileTitle - 1);
-    std::memcpy(ofn->lpstrFileTitle, title.data(), n);
-    ofn->lpstrFileTitle[n] = 0;
+    utf8_copy(ofn->lpstrFileTitle, ofn->nMaxFileTitle, title);
   }
   std::string def = CleanDefExt(ofn->lpstrDefExt);
   ofn->Flags &= ~DWORD(OFN_EXTENSIONDIFFERENT);
@@ -530,9 +529,7 @@ INT_PTR CALLBACK FileDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
                       : msg == CDM_GETSPEC     ? ItemText(hwnd, edt1)
                                                : Resolve(d->ofn, d->folder, ItemText(hwnd, edt1));
       if (lParam && wParam > 0) {
-        size_t n = std::min<size_t>(v.size(), wParam - 1);
-        std::memcpy(reinterpret_cast<char*>(lParam), v.data(), n);
-        reinterpret_cast<char*>(lParam)[n] = 0;
+        utf8_copy(reinterpret_cast<char*>(lParam), size_t(wParam), v);
       }
       SetDlgResult(hwnd, LRESULT(v.size() + 1));
       return TRUE;
@@ -680,7 +677,7 @@ INT_PTR CALLBACK FolderDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case BFFM_SETSELECTION: {
       if (!d || !lParam) return TRUE;
       char path[MAX_PATH * 4] = {};
-      if (wParam) std::snprintf(path, sizeof(path), "%s", reinterpret_cast<LPCSTR>(lParam));
+      if (wParam) utf8_copy(path, sizeof(path), reinterpret_cast<LPCSTR>(lParam));
       else SHGetPathFromIDList(reinterpret_cast<LPCITEMIDLIST>(lParam), path);
       FolderGo(hwnd, d, path);
       return TRUE;
@@ -1465,7 +1462,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
   m_ofn.Flags = dwFlags | OFN_ENABLEHOOK | OFN_EXPLORER;
   m_ofn.lpfnHook = &CFileDialog::HookProc;
   if (lpszDefExt) SetDefExt(lpszDefExt);
-  if (lpszFileName) std::snprintf(m_szFileName, sizeof(m_szFileName), "%s", lpszFileName);
+  if (lpszFileName) utf8_copy(m_szFileName, sizeof(m_szFileName), lpszFileName);
   if (lpszFilter) {
     m_strFilter = lpszFilter;
     m_filterBuf = lpszFilter;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/cp950.h"
 #include "ui/ctl_internal.h"
 
 namespace ko::ctl {
@@ -461,11 +462,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!buf || wParam == 0) return 0;
       int sel = CurSel(s);
       std::string t = sel >= 0 ? ItemText(s, sel) : std::string();
-      size_t n = std::min(t.size(), size_t(wParam) - 1);
-      while (n > 0 && n < t.size() && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;
-      std::memcpy(buf, t.data(), n);
-      buf[n] = 0;
-      return LRESULT(n);
+      return LRESULT(utf8_copy(buf, size_t(wParam), t));
     }
     case WM_GETTEXTLENGTH: {
       if (s->edit) return ::SendMessage(s->edit, WM_GETTEXTLENGTH, 0, 0);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/cp950.h"
 #include "base/clock.h"
 #include "ui/ctl_internal.h"
 
@@ -960,10 +961,7 @@ LRESULT CALLBACK PickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       // The text shown (an empty text without a date).
       std::string text = s->valid ? PickerText(hwnd, s) : "";
       if (!lParam || wParam == 0) return 0;
-      size_t n = std::min(text.size(), size_t(wParam) - 1);
-      std::memcpy(reinterpret_cast<char*>(lParam), text.data(), n);
-      reinterpret_cast<char*>(lParam)[n] = 0;
-      return LRESULT(n);
+      return LRESULT(utf8_copy(reinterpret_cast<char*>(lParam), size_t(wParam), text));
     }
     case WM_GETTEXTLENGTH:
       return s->valid ? LRESULT(PickerText(hwnd, s).size()) : 0;

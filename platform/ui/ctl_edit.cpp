@@ -683,11 +683,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: {
       char* buf = reinterpret_cast<char*>(lParam);
       if (!buf || wParam == 0) return 0;
-      size_t n = std::min(s->text.size(), size_t(wParam) - 1);
-      while (n > 0 && n < s->text.size() && (static_cast<unsigned char>(s->text[n]) & 0xC0) == 0x80) --n;
-      std::memcpy(buf, s->text.data(), n);
-      buf[n] = 0;
-      return LRESULT(n);
+      return LRESULT(utf8_copy(buf, size_t(wParam), s->text));
     }
     case WM_GETTEXTLENGTH:
       return LRESULT(s->text.size());
@@ -839,8 +835,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case EM_LIMITTEXT: {
-      size_t n = size_t(wParam);
-      s->limit = n == 0 ? kMaxLimit : std::min(n, kMaxLimit);
+      // 0 lifts the limit: all of a UINT for a multi-line edit, 0x7FFFFFFE
+      // for a single-line one, which never holds more.
+      size_t n = size_t(UINT(wParam));
+      if (n == 0) n = 0xFFFFFFFFu;
+      if (!(::GetWindowLong(hwnd, GWL_STYLE) & ES_MULTILINE)) n = std::min(n, kMaxLimit);
+      s->limit = n;
       return 0;
     }
     case EM_GETLIMITTEXT:

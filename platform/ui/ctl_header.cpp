@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/cp950.h"
 #include "ui/ctl_internal.h"
 
 namespace ko::ctl {
@@ -267,9 +268,7 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (hdi->mask & HDI_ORDER)
         hdi->iOrder = int(std::find(s->order.begin(), s->order.end(), i) - s->order.begin());
       if ((hdi->mask & HDI_TEXT) && hdi->pszText && hdi->cchTextMax > 0) {
-        size_t n = std::min(it.text.size(), size_t(hdi->cchTextMax) - 1);
-        std::memcpy(hdi->pszText, it.text.data(), n);
-        hdi->pszText[n] = 0;
+        utf8_copy(hdi->pszText, size_t(hdi->cchTextMax), it.text);
       }
       return TRUE;
     }

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "base/cp950.h"
 #include "base/clock.h"
 #include "ui/ctl_edit.h"
 #include "ui/ctl_header.h"
@@ -1602,9 +1603,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       if (sub > 0 && sub >= std::max(1, ColumnCount(s))) return FALSE;
       if ((it->mask & LVIF_TEXT) && it->pszText && it->cchTextMax > 0) {
         std::string t = TextOf(hwnd, s, i, sub);
-        size_t len = std::min(t.size(), size_t(it->cchTextMax) - 1);
-        std::memcpy(it->pszText, t.data(), len);
-        it->pszText[len] = 0;
+        utf8_copy(it->pszText, size_t(it->cchTextMax), t);
       }
       if (it->mask & LVIF_IMAGE) it->iImage = ImageOf(hwnd, s, i, sub);
       if (it->mask & LVIF_PARAM) it->lParam = ParamOf(hwnd, s, i);
@@ -1642,10 +1641,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       auto* it = reinterpret_cast<LVITEM*>(lParam);
       if (!it || !it->pszText || it->cchTextMax <= 0) return 0;
       std::string t = Valid(hwnd, s, int(wParam)) ? TextOf(hwnd, s, int(wParam), std::max(0, it->iSubItem)) : "";
-      size_t len = std::min(t.size(), size_t(it->cchTextMax) - 1);
-      std::memcpy(it->pszText, t.data(), len);
-      it->pszText[len] = 0;
-      return LRESULT(len);
+      return LRESULT(utf8_copy(it->pszText, size_t(it->cchTextMax), t));
     }
     case LVM_SETITEMSTATE: {
       auto* it = reinterpret_cast<const LVITEM*>(lParam);
@@ -1902,9 +1898,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         c->iOrder = int(std::find(order.begin(), order.end(), col) - order.begin());
       }
       if ((c->mask & LVCF_TEXT) && c->pszText && c->cchTextMax > 0) {
-        size_t len = std::min(column.text.size(), size_t(c->cchTextMax) - 1);
-        std::memcpy(c->pszText, column.text.data(), len);
-        c->pszText[len] = 0;
+        utf8_copy(c->pszText, size_t(c->cchTextMax), column.text);
       }
       return TRUE;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/cp950.h"
 #include "ui/ctl_internal.h"
 
 namespace ko::ctl {
@@ -285,9 +286,7 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!ti || i < 0 || i >= int(s->items.size())) return FALSE;
       const TabItem& it = s->items[size_t(i)];
       if ((ti->mask & TCIF_TEXT) && ti->pszText && ti->cchTextMax > 0) {
-        size_t n = std::min(it.text.size(), size_t(ti->cchTextMax) - 1);
-        std::memcpy(ti->pszText, it.text.data(), n);
-        ti->pszText[n] = 0;
+        utf8_copy(ti->pszText, size_t(ti->cchTextMax), it.text);
       }
       if (ti->mask & TCIF_IMAGE) ti->iImage = it.image;
       if (ti->mask & TCIF_PARAM) ti->lParam = it.param;

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "base/cp950.h"
 #include "ui/ctl_edit.h"
 #include "ui/ctl_internal.h"
 #include "ui/ctl_scroll.h"
@@ -821,9 +822,7 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (it->mask & TVIF_CHILDREN) it->cChildren = n->childrenSet ? n->childrenFlag : (n->children.empty() ? 0 : 1);
       if ((it->mask & TVIF_TEXT) && it->pszText && it->cchTextMax > 0) {
         std::string t = n->textCallback ? TextOf(hwnd, s, n) : n->text;
-        size_t len = std::min(t.size(), size_t(it->cchTextMax) - 1);
-        std::memcpy(it->pszText, t.data(), len);
-        it->pszText[len] = 0;
+        utf8_copy(it->pszText, size_t(it->cchTextMax), t);
       }
       return TRUE;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cp950.h"
 #include "ui/ctl_internal.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
@@ -217,7 +218,7 @@ HFONT CreateTemplateFont(const DialogFont& f, UINT dpi) {
   lf.lfWeight = f.weight ? f.weight : FW_NORMAL;
   lf.lfItalic = f.italic ? 1 : 0;
   lf.lfCharSet = f.charset;
-  std::strncpy(lf.lfFaceName, f.face.c_str(), LF_FACESIZE - 1);
+  utf8_copy(lf.lfFaceName, LF_FACESIZE, f.face);
   return ::CreateFontIndirect(&lf);
 }
 

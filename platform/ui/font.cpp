@@ -13,6 +13,7 @@
 #include <list>
 #include <unordered_map>
 
+#include "base/cp950.h"
 #include "ui/gdi.h"
 
 namespace ko::gdi {
@@ -270,7 +271,7 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 const LOGFONT& FontLogfont(Font* f) { return f->lf; }
 
 static void SetFace(LOGFONT& lf, const char* face) {
-  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  utf8_copy(lf.lfFaceName, LF_FACESIZE, face);
   lf.lfFaceName[LF_FACESIZE - 1] = 0;
 }
 

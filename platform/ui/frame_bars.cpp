@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/cp950.h"
 #include "base/module.h"
 #include "ui/frame.h"
 #include "ui/gdi.h"
@@ -777,11 +778,8 @@ LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam) {
 LRESULT CStatusBar::OnGetText(WPARAM wParam, LPARAM lParam) {
   int index = CommandToIndex(0);
   CString text = index >= 0 ? m_panes[index].strText : CString();
-  int n = std::min<int>(text.GetLength(), int(wParam) - 1);
-  if (n < 0 || !lParam) return 0;
-  std::memcpy(reinterpret_cast<char*>(lParam), text.GetString(), size_t(n));
-  reinterpret_cast<char*>(lParam)[n] = '\0';
-  return n;
+  if (int(wParam) <= 0 || !lParam) return 0;
+  return LRESULT(utf8_copy(reinterpret_cast<char*>(lParam), size_t(wParam), text.str()));
 }
 
 LRESULT CStatusBar::OnGetTextLength(WPARAM, LPARAM) {

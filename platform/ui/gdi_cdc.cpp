@@ -2,6 +2,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/cp950.h"
 #include "ui/font.h"
 #include "ui/gdi.h"
 #include "ui/gdi_internal.h"
@@ -128,7 +129,7 @@ BOOL CFont::CreatePointFont(int pointSize, LPCTSTR face, CDC* dc) {
   LOGFONT lf{};
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfHeight = pointSize;
-  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  if (face) utf8_copy(lf.lfFaceName, LF_FACESIZE, face);
   return CreatePointFontIndirect(&lf, dc);
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "base/cp950.h"
 #include "ui/ctl_internal.h"
 #include "ui/gdi.h"
 #include "ui/menu_internal.h"
@@ -273,11 +274,7 @@ int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags)
     return 0;
   }
   if (!buffer || maxCount <= 0) return int(it.text.size());
-  size_t n = std::min(it.text.size(), size_t(maxCount) - 1);
-  while (n > 0 && n < it.text.size() && (static_cast<unsigned char>(it.text[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(buffer, it.text.data(), n);
-  buffer[n] = 0;
-  return int(n);
+  return int(utf8_copy(buffer, size_t(maxCount), it.text));
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
@@ -391,9 +388,7 @@ BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFO info
   if (info->fMask & MIIM_BITMAP) info->hbmpItem = it.bmpItem;
   if ((info->fMask & (MIIM_STRING | MIIM_TYPE)) && !(it.type & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW))) {
     if (info->dwTypeData && info->cch > 0) {
-      size_t n = std::min(it.text.size(), size_t(info->cch) - 1);
-      std::memcpy(info->dwTypeData, it.text.data(), n);
-      info->dwTypeData[n] = 0;
+      utf8_copy(info->dwTypeData, size_t(info->cch), it.text);
     }
     info->cch = UINT(it.text.size());
   } else if (info->fMask & MIIM_TYPE) {

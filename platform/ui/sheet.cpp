@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "base/cp950.h"
 #include "base/thread.h"
 #include "ui/ctl_internal.h"
 #include "ui/modal.h"
@@ -62,7 +63,7 @@ SIZE BaseUnits(const DialogTemplate& t) {
   lf.lfHeight = -MulDiv(t.font.pointSize, int(::GetDpiForSystem()), 72);
   lf.lfWeight = t.font.weight ? t.font.weight : FW_NORMAL;
   lf.lfCharSet = t.font.charset;
-  std::strncpy(lf.lfFaceName, t.font.face.c_str(), LF_FACESIZE - 1);
+  utf8_copy(lf.lfFaceName, LF_FACESIZE, t.font.face);
   HFONT font = ::CreateFontIndirect(&lf);
   HDC dc = ::GetDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, font);

@@ -6,6 +6,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "base/cp950.h"
 #include "ui/font.h"
 #include "ui/gdi.h"
 #include "ui/gdi_internal.h"
@@ -250,7 +251,7 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
   lf.lfClipPrecision = BYTE(clipPrecision);
   lf.lfQuality = BYTE(quality);
   lf.lfPitchAndFamily = BYTE(pitchAndFamily);
-  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  if (face) utf8_copy(lf.lfFaceName, LF_FACESIZE, face);
   return CreateFontIndirect(&lf);
 }
 
@@ -261,10 +262,7 @@ int GetTextFace(HDC hdc, int size, LPTSTR face) {
   int len = int(std::strlen(name));
   if (!face) return len + 1;
   if (size <= 0) return 0;
-  int n = std::min(len, size - 1);
-  std::memcpy(face, name, size_t(n));
-  face[n] = 0;
-  return n;
+  return int(utf8_copy(face, size_t(size), std::string_view(name, size_t(len))));
 }
 
 BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm) {

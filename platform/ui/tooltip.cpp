@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cp950.h"
 #include "base/module.h"
 #include "ui/gdi.h"
 
@@ -494,10 +495,7 @@ LRESULT ToolTipProc(HWND tip, UINT msg, WPARAM wParam, LPARAM lParam) {
       const Tool& t = s->tools[size_t(i)];
       std::string text = t.callback ? std::string() : t.textId ? LoadText(t.hinst, t.textId) : t.text;
       size_t cap = wParam ? size_t(wParam) : 80;
-      size_t n = std::min(text.size(), cap - 1);
-      std::memcpy(ti->lpszText, text.data(), n);
-      ti->lpszText[n] = 0;
-      return LRESULT(n);
+      return LRESULT(utf8_copy(ti->lpszText, cap, text));
     }
     case TTM_UPDATETIPTEXT:
     case TTM_UPDATETIPTEXTW: {

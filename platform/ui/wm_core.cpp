@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "base/cp950.h"
 #include "base/module.h"
 #include "ipc/atoms.h"
 #include "ipc/window_link.h"
@@ -461,10 +462,7 @@ int GetClassName(HWND hwnd, LPSTR buffer, int size) {
     SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  int n = std::min<int>(int(w->cls->name.size()), size - 1);
-  std::memcpy(buffer, w->cls->name.data(), size_t(n));
-  buffer[n] = 0;
-  return n;
+  return int(utf8_copy(buffer, size_t(size), w->cls->name));
 }
 
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
@@ -753,8 +751,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   {
     Guard g(Lock());
     Window* w = Find(hwnd);
-    sendSize = !w->sentSizeMove;
-    w->sentSizeMove = true;
+    if (!(style & (WS_CHILD | WS_POPUP))) {
+      // Overlapped: the size and place follow at the first ShowWindow.
+      w->needSize = true;
+      sendSize = false;
+    } else {
+      sendSize = !w->sentSizeMove;
+      w->sentSizeMove = true;
+    }
     client = w->rcClient;
   }
   if (sendSize) {
@@ -1067,10 +1071,7 @@ int InternalGetWindowText(HWND hwnd, LPSTR buffer, int size) {
   Guard g(Lock());
   Window* w = Find(hwnd);
   if (!w || !buffer || size <= 0) return 0;
-  int n = std::min<int>(int(w->text.size()), size - 1);
-  std::memcpy(buffer, w->text.data(), size_t(n));
-  buffer[n] = 0;
-  return n;
+  return int(utf8_copy(buffer, size_t(size), w->text));
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "base/cp950.h"
 #include "base/module.h"
 #include "ui/ui_hooks.h"
 #include "ui/wm_internal.h"
@@ -192,12 +193,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Guard g(Lock());
       Window* w = Find(hwnd);
       if (!w) return 0;
-      size_t n = std::min(w->text.size(), size_t(wParam) - 1);
-      // Never cut a UTF-8 sequence in half.
-      while (n > 0 && n < w->text.size() && (static_cast<unsigned char>(w->text[n]) & 0xC0) == 0x80) --n;
-      std::memcpy(buf, w->text.data(), n);
-      buf[n] = 0;
-      return LRESULT(n);
+      return LRESULT(utf8_copy(buf, size_t(wParam), w->text));  // whole characters
     }
     case WM_GETTEXTLENGTH: {
       Guard g(Lock());

@@ -78,6 +78,9 @@ struct Window {
   bool created = false;     // WM_NCCREATE returned
   bool destroying = false;
   bool sentSizeMove = false;
+  // An overlapped window gets its first WM_SIZE and WM_MOVE from the first
+  // ShowWindow, not from its creation.
+  bool needSize = false;
   bool redrawOff = false;   // WM_SETREDRAW FALSE
   bool ncActive = false;    // the frame shows the active state (WM_NCACTIVATE)
   bool isDesktop = false;

@@ -543,6 +543,28 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (top && (style & WS_EX_NOACTIVATE)) swp |= SWP_NOACTIVATE;
   SetWindowPos(hwnd, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, swp);
   if (!IsWindow(hwnd)) return wasVisible;
+  // The first showing of an overlapped window tells it its size and place.
+  bool needSize = false;
+  WPARAM sizeKind = SIZE_RESTORED;
+  RECT client{};
+  {
+    Guard g(Lock());
+    Window* w = Find(hwnd);
+    if (w && w->needSize) {
+      w->needSize = false;
+      w->sentSizeMove = true;
+      needSize = true;
+      if (w->style & WS_MAXIMIZE) sizeKind = SIZE_MAXIMIZED;
+      else if (w->style & WS_MINIMIZE) sizeKind = SIZE_MINIMIZED;
+      client = w->rcClient;
+    }
+  }
+  if (needSize) {
+    SendMessage(hwnd, WM_SIZE, sizeKind, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    if (!IsWindow(hwnd)) return wasVisible;
+    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
+    if (!IsWindow(hwnd)) return wasVisible;
+  }
   if ((cmd == SW_MINIMIZE || cmd == SW_SHOWMINNOACTIVE || cmd == SW_FORCEMINIMIZE) && top &&
       ForegroundWindow() == hwnd) {
     // Minimising gives the activation to the next window.

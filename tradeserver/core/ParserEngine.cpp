@@ -530,12 +530,17 @@ CString CParserEngine::GetDetailValue(int slot) { return At(m_detailValues, slot
 
 void CParserEngine::Log(int level, const char* format, ...) {
   if (!format) return;
-  char text[2048];
-  va_list args;
+  // At most 2047 bytes of the code page the log is read in, whole
+  // characters only.
+  va_list args, count;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  va_copy(count, args);
+  int n = std::vsnprintf(nullptr, 0, format, count);
+  va_end(count);
+  std::string text(size_t(n > 0 ? n : 0) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, args);
   va_end(args);
-  KoLog()(level).Write(text);
+  KoLog()(level).Write(cp950_left(text.c_str(), 2047));
 }
 
 int CParserEngine::CopyRecordFields(CStringArray& out) {

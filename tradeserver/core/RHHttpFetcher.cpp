@@ -173,18 +173,19 @@ int CRHHttpFetcher::Request(const char* url, const BYTE* body, int count, const 
   m_responseHeaders.RemoveAll();
   const char* fullUrl = url ? url : "";
 
-  char canonical[2048] = {};
-  std::strncpy(canonical, fullUrl, sizeof canonical - 1);
+  // At most 2047 bytes of the wire's code page (Big5), held as UTF-8.
+  char canonical[2047 * 4 + 1] = {};
+  cp950_copy(canonical, sizeof canonical, fullUrl, 2047);
   DWORD canonicalLength = sizeof canonical;
   char host[256] = {};
-  char path[2048] = {};
+  char path[sizeof canonical] = {};
   URL_COMPONENTSA parts{};
   parts.dwStructSize = sizeof parts;
   parts.lpszHostName = host;
   parts.dwHostNameLength = sizeof host;
   parts.lpszUrlPath = path;
   parts.dwUrlPathLength = sizeof path;
-  char scratch[2048] = {};
+  char scratch[sizeof canonical] = {};
   std::memcpy(scratch, canonical, sizeof scratch);
   if (!InternetCanonicalizeUrlA(scratch, canonical, &canonicalLength, ICU_BROWSER_MODE) ||
       !InternetCrackUrlA(canonical, 0, ICU_ESCAPE, &parts) ||
