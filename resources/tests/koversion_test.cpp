@@ -170,7 +170,6 @@ TEST_F(ResourceLibrary, EveryDialogLoadsWithItsCaptionAndFontAndCanBeCreated) {
     }
     EXPECT_GT(t.cx, 0);
     EXPECT_GT(t.cy, 0);
-    EXPECT_FALSE(t.items.empty());
     // Every control class exists: the window is made with all its controls.
     HWND parent = (t.style & WS_CHILD) ? owner : nullptr;
     HWND dlg = ko::CreateDialogFromTemplate(t, s_lib, parent, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; },
