@@ -1,5 +1,9 @@
 // Resource ids of the program. Read by the C++ sources and by the resource
 // compiler (through koVersion.rc).
+//
+// One commented block per area. Resources of rc/dialogs.rc, menus.rc,
+// accelerators.rc, toolbars.rc, strings.rc, pictures.rc and the text files
+// carry their numbers there; a name is added here when code uses it.
 #pragma once
 
 #ifndef IDC_STATIC

@@ -42,3 +42,4 @@ extern "C" typedef const KoResourceTableData* (*KoResourceTableFn)();
 #define RT_DLGINIT 240u
 #define RT_TOOLBAR 241u
 #define RT_HTML 23u
+#define RT_MANIFEST 24u

@@ -223,6 +223,19 @@ TEST_F(ImageResources, BitmapStripCutIntoCellsWithATransparentColour) {
   EXPECT_NEAR(GetBValue(sel), GetBValue(hi) / 2, 2);
 }
 
+TEST_F(ImageResources, PicturesComeFromTheModuleGivenWhenItIsNotTheResourceHandle) {
+  AfxSetResourceHandle(nullptr);
+  HBITMAP strip = LoadBitmap(m_lib, MAKEINTRESOURCE(2003));
+  ASSERT_NE(strip, nullptr);
+  BITMAP bm{};
+  GetObject(strip, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 48);
+  DeleteObject(strip);
+  EXPECT_NE(LoadIcon(m_lib, MAKEINTRESOURCE(2005)), nullptr);
+  EXPECT_NE(LoadImage(m_lib, MAKEINTRESOURCE(2003), IMAGE_BITMAP, 0, 0, 0), nullptr);
+  AfxSetResourceHandle(m_lib);
+}
+
 TEST_F(ImageResources, IconsAndCursorsFromTheModule) {
   HICON icon = LoadIcon(m_lib, MAKEINTRESOURCE(2005));
   ASSERT_NE(icon, nullptr);

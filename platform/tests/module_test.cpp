@@ -12,8 +12,9 @@ TEST(ModuleTest, ResourceLibraryStringsLoadThroughTheChain) {
   CString title;
   EXPECT_TRUE(title.LoadString(57344));
   EXPECT_EQ(title, "KO");
+  // 37473 is an empty entry of a block that holds strings.
   CString missing("x");
-  EXPECT_FALSE(missing.LoadString(57345));
+  EXPECT_FALSE(missing.LoadString(37473));
   EXPECT_TRUE(missing.IsEmpty());
   char buf[2];
   EXPECT_EQ(LoadString(lib, 57344, buf, sizeof buf), 1);

@@ -701,6 +701,18 @@ TEST_F(KrcTest, DepfileNamesEveryFileRead) {
   EXPECT_NE(source.find("KoResourceTable"), std::string::npos);
 }
 
+TEST_F(KrcTest, AFileNameIsNotJoinedToANamedResourceOnTheNextLine) {
+  Write("a.gif", "GIF89a");
+  Write("b.xml", "<x/>");
+  Write("main.rc", "1000 ANIGIF \"a.gif\"\n\"KOP.XML\" RCDATA \"b.xml\"\n");
+  fs::path out = dir_ / "main_rc.cpp";
+  KrcRun run = RunKrc({"-o", out.string(), (dir_ / "main.rc").string()});
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  std::string source = ReadFileBytes(out);
+  EXPECT_NE(source.find("{0u, \"ANIGIF\", 1000u, nullptr,"), std::string::npos) << source;
+  EXPECT_NE(source.find("{10u, nullptr, 0u, \"KOP.XML\","), std::string::npos) << source;
+}
+
 TEST_F(KrcTest, AcceptsTheShapeOfEditorWrittenScripts) {
   Write("ids.h",
         "#define IDD_ABOUTBOX 100\n#define IDR_MAINFRAME 128\n#define IDC_STATIC -1\n#define IDOK 1\n"

@@ -89,9 +89,10 @@ std::string FindConf() {
     for (auto p : {dir / "fonts" / "fonts.conf", dir.parent_path() / "fonts" / "fonts.conf"})
       if (std::filesystem::exists(p)) return p.string();
   }
-  // The source tree (build trees run from there).
+  // The source tree (build trees run from there). __FILE__ may be relative
+  // (compiler caches rewrite it); fontconfig needs the absolute path.
   std::filesystem::path src = std::filesystem::path(__FILE__).parent_path().parent_path() / "fonts" / "fonts.conf";
-  if (std::filesystem::exists(src)) return src.string();
+  if (std::filesystem::exists(src)) return std::filesystem::absolute(src).lexically_normal().string();
   return {};
 }
 

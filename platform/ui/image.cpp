@@ -661,7 +661,16 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
 
 namespace {
 
-bool ResourceBytes(LPCTSTR name, UINT type, const unsigned char** data, size_t* size) {
+// The module given first, as Windows loads from it; then the resource chain,
+// which callers that pass the program's own handle rely on.
+bool ResourceBytes(HINSTANCE inst, LPCTSTR name, UINT type, const unsigned char** data, size_t* size) {
+  if (inst) {
+    if (HRSRC res = FindResource(inst, name, MAKEINTRESOURCE(type))) {
+      *data = static_cast<const unsigned char*>(LockResource(LoadResource(inst, res)));
+      *size = SizeofResource(inst, res);
+      if (*data) return true;
+    }
+  }
   return ko::FindResourceBytes(name, MAKEINTRESOURCE(type), data, size);
 }
 
@@ -731,7 +740,7 @@ HICON StandardIcon(int id, bool cursor) {
 HBITMAP LoadBitmap(HINSTANCE inst, LPCTSTR name) {
   const unsigned char* data;
   size_t size;
-  if (!ResourceBytes(name, RT_BITMAP, &data, &size)) {
+  if (!ResourceBytes(inst, name, RT_BITMAP, &data, &size)) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
@@ -758,11 +767,11 @@ HANDLE LoadImage(HINSTANCE inst, LPCTSTR name, UINT type, int cx, int cy, UINT f
     return StandardIcon(int(reinterpret_cast<uintptr_t>(name)), type == IMAGE_CURSOR);
   } else {
     bool found = false;
-    if (type == IMAGE_BITMAP) found = ResourceBytes(name, RT_BITMAP, &data, &size);
+    if (type == IMAGE_BITMAP) found = ResourceBytes(inst, name, RT_BITMAP, &data, &size);
     else if (type == IMAGE_ICON)
-      found = ResourceBytes(name, RT_GROUP_ICON, &data, &size) || ResourceBytes(name, RT_ICON, &data, &size);
+      found = ResourceBytes(inst, name, RT_GROUP_ICON, &data, &size) || ResourceBytes(inst, name, RT_ICON, &data, &size);
     else if (type == IMAGE_CURSOR)
-      found = ResourceBytes(name, RT_GROUP_CURSOR, &data, &size) || ResourceBytes(name, RT_CURSOR, &data, &size);
+      found = ResourceBytes(inst, name, RT_GROUP_CURSOR, &data, &size) || ResourceBytes(inst, name, RT_CURSOR, &data, &size);
     if (!found) {
       SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
       return nullptr;

@@ -221,6 +221,12 @@ class Parser {
   void ExpectEnd() {
     if (!AcceptKw("END") && !Accept("}")) Fail("END expected");
   }
+  // A file name is one string token: the next statement may begin with a
+  // string (a named resource), which must not be joined to it.
+  std::string FileName() {
+    if (!AtString()) Fail("file name expected");
+    return t_[p_++].str;
+  }
   std::string String() {
     if (!AtString()) Fail("string expected");
     std::string s = t_[p_++].str;
@@ -370,7 +376,7 @@ class Parser {
       r.typeId = kw == "BITMAP" ? RT_BITMAP : kw == "ICON" ? RT_GROUP_ICON : RT_GROUP_CURSOR;
       SkipMemoryFlags();
       Loc at = Here();
-      r.data = FileData(String(), at);
+      r.data = FileData(FileName(), at);
       CheckPicture(kw, r.data, at);
     } else if (kw == "STRINGTABLE" || kw == "MESSAGETABLE" || kw == "FONT" || kw == "FONTDIR" ||
                kw == "ANICURSOR" || kw == "ANIICON" || kw == "PLUGPLAY" || kw == "VXD" || kw == "TEXTINCLUDE" ||
@@ -395,7 +401,7 @@ class Parser {
       SkipMemoryFlags();
       if (AtString()) {
         Loc at = Here();
-        r.data = FileData(String(), at);
+        r.data = FileData(FileName(), at);
       } else {
         while (CommonOption()) {
         }
