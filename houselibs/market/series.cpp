@@ -259,8 +259,10 @@ void ExtendDerived(const SymbolDef& d, DailyCache& c, int through) {
     if (x.date < from) continue;
     DayBar b;
     b.date = x.date;
+    // Busy when the underlying is.
     double zv = Normal(Hash(d.key, kDayVolume, uint64_t(x.date), seed));
-    b.volume = std::max<int64_t>(1, int64_t(std::llround(d.avgVolume * std::exp(0.35 * zv))));
+    double busy = u.avgVolume > 0 ? std::clamp(x.volume / u.avgVolume, 0.2, 5.0) : 1.0;
+    b.volume = std::max<int64_t>(1, int64_t(std::llround(d.avgVolume * busy * std::exp(0.25 * zv))));
     if (d.type == 6) {
       double f = 1.0 + 0.0015 * Normal(Hash(d.key, kBasis, uint64_t(x.date), seed));
       auto conv = [&](int v) { return SnapNearest(t, int(std::lround(v / double(uscale) * f * scale))); };
@@ -548,6 +550,7 @@ void BuildTrades(const SymbolDef& d, const SessionDay& sd, DaySeries& s) {
   s.trades.reserve(n);
   int64_t cum = 0, inV = 0, outV = 0, amount = 0;
   int32_t hi = px[0], lo = px[0];
+  const int lowest = TickAt(t, 0);
   for (size_t i = 0; i < n; ++i) {
     running += raw[i] * perRaw;
     int64_t upto = i + 1 == n ? rest : std::min<int64_t>(rest, int64_t(running + 0.5));
@@ -561,7 +564,9 @@ void BuildTrades(const SymbolDef& d, const SessionDay& sd, DaySeries& s) {
     hi = std::max(hi, px[i]);
     lo = std::min(lo, px[i]);
     uint8_t side;
-    if (i > 0 && px[i] > px[i - 1])
+    if (px[i] <= lowest)
+      side = 1;  // nothing is bid below the lowest price: it trades at the bid
+    else if (i > 0 && px[i] > px[i - 1])
       side = 2;
     else if (i > 0 && px[i] < px[i - 1])
       side = 1;

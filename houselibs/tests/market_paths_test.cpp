@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "market/engine.h"
@@ -249,6 +250,11 @@ TEST(MarketPaths, IndexMinutesHaveFatTailsAndBursts) {
     EXPECT_GT(k1, 5.0);
     EXPECT_GT(k5, 3.0);
     EXPECT_GT(abs1.Value(), 0.1);
+    // The futures trade more on the index's wide days.
+    if (std::string(id) == "FITX*1.TF") {
+      std::printf("%s: corr(range, log trades) %.3f\n", id, Correlation(x.range, x.trades));
+      EXPECT_GT(Correlation(x.range, x.trades), 0.3);
+    }
   }
 }
 
@@ -308,4 +314,34 @@ TEST(MarketPaths, EveryTradeKeepsTheRules) {
   EXPECT_GT(count, 1000000u);
   EXPECT_GT(halfHours[0] / mid, 2.5);
   EXPECT_GT(halfHours[8] / mid, 1.5);
+}
+
+// Options and warrants worth next to nothing trade at the lowest price: at
+// the bid, with an ask above it.
+TEST(MarketPaths, TradesAtTheLowestPriceAreAtTheBid) {
+  int atFloor = 0;
+  const std::vector<int> dates = LastTradingDays(5);
+  for (const SymbolDef* d : Universe::Get().All()) {
+    if (!d->option && !d->warrant) continue;
+    const int lowest = TickAt(*FindSpreadTable(d->spreadType), 0);
+    for (int date : dates) {
+      DayBar bar;
+      if (!DailyBarOf(*d, date, bar) || bar.low != lowest) continue;
+      std::shared_ptr<DaySeries> s = BuildDaySeries(*d, date);
+      for (const Trade& tr : s->trades) {
+        if (tr.price != lowest) continue;
+        ++atFloor;
+        ASSERT_EQ(tr.side, 1) << d->id;
+        Snapshot snap(d, int64_t(DateToDays(date)) * 86400 + tr.t);
+        if (snap.TradeIndex() != tr.count - 1) continue;  // a later trade in the same second
+        int bid, ask, v;
+        ASSERT_TRUE(snap.BookLevel(true, 1, bid, v));
+        ASSERT_TRUE(snap.BookLevel(false, 1, ask, v));
+        EXPECT_EQ(bid, lowest);
+        EXPECT_GT(ask, bid);
+      }
+    }
+  }
+  std::printf("trades at the lowest price: %d\n", atFloor);
+  EXPECT_GT(atFloor, 0);
 }
