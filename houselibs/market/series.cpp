@@ -144,7 +144,7 @@ int Limit(const SymbolDef& d, const SpreadTable& t, int ref, bool up) {
 }
 
 // Rounding of a non-negative value, without the library call.
-inline int RoundUp(double x) { return int(x + 0.5); }
+inline int RoundPositive(double x) { return int(x + 0.5); }
 // exp(x) for a day's move (|x| well under 1): five terms of the series.
 inline double ExpSmall(double x) { return 1.0 + x * (1.0 + x * 0.5 * (1.0 + x * (1.0 / 3.0) * (1.0 + x * 0.25 * (1.0 + x * 0.2)))); }
 
@@ -171,8 +171,9 @@ void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
   const double sigma = d.volatility > 0 ? d.volatility : 0.01;
   const double load = std::clamp(d.marketLoad, 0.0, 0.995);
   const double own = std::sqrt(1.0 - load * load);
-  // Stocks have news days of their own; indices and rates do not.
-  const double jumpChance = d.type == 1 || d.type == 16 ? 0.006 : 0.0;
+  // Stocks have news days of their own; funds, indices and rates do not.
+  const bool stock = (d.type == 1 && d.subType != 3) || d.type == 16;
+  const double jumpChance = stock ? 0.006 : 0.0;
   const double cap = d.limitPercent > 0 ? 0.2 : 0.3;
   const uint64_t base = Hash(d.key, kDayClose, seed);
   int first = std::max(FirstTradingDay(d), kHistoryStart);
@@ -222,14 +223,14 @@ void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
     const double move = sigma * shock;
     double step = std::clamp(move - 0.03 * (logRef - target), -cap, cap);
     int up = Limit(d, t, b.ref, true), down = Limit(d, t, b.ref, false);
-    b.close = SnapNearest(t, RoundUp(b.ref * ExpSmall(step)));
+    b.close = SnapNearest(t, RoundPositive(b.ref * ExpSmall(step)));
     // Part of the day's move comes at the open.
     double zo = Normal(Draw(base, kDayOpen, day));
-    b.open = SnapNearest(t, RoundUp(b.ref * ExpSmall(std::clamp(0.3 * step + daySigma * 0.3 * zo, -cap, cap))));
+    b.open = SnapNearest(t, RoundPositive(b.ref * ExpSmall(std::clamp(0.3 * step + daySigma * 0.3 * zo, -cap, cap))));
     double zh = std::fabs(Normal(Draw(base, kDayHigh, day)));
     double zl = std::fabs(Normal(Draw(base, kDayLow, day)));
-    b.high = SnapUp(t, RoundUp(std::max(b.open, b.close) * (1.0 + daySigma * 0.45 * zh)));
-    b.low = SnapDown(t, RoundUp(std::min(b.open, b.close) * std::max(0.0, 1.0 - daySigma * 0.45 * zl)));
+    b.high = SnapUp(t, RoundPositive(std::max(b.open, b.close) * (1.0 + daySigma * 0.45 * zh)));
+    b.low = SnapDown(t, RoundPositive(std::min(b.open, b.close) * std::max(0.0, 1.0 - daySigma * 0.45 * zl)));
     FixBar(b, t, up, down);
     // Busy when volatile, busier still when it moves.
     double zv = Normal(Draw(base, kDayVolume, day));
@@ -487,9 +488,18 @@ void BuildTrades(const SymbolDef& d, const SessionDay& sd, DaySeries& s) {
   px[n - 1] = bar.close;
   std::vector<size_t> anchors{0};
   if (n >= 4) {
+    // The high and the low some way apart: a day's whole range is not
+    // crossed between two trades.
     size_t h = 1 + size_t(Uniform(Draw(base, kAnchor)) * double(n - 2));
-    size_t l = 1 + size_t(Uniform(Draw(base, kAnchor, 1)) * double(n - 2));
-    if (l == h) l = h + 1 < n - 1 ? h + 1 : h - 1;
+    const size_t gap = std::max<size_t>(1, n / 8);
+    const size_t below = h > gap ? h - gap : 0, above = n - 1 > h + gap ? n - 1 - h - gap : 0;
+    size_t l;
+    if (below + above == 0) {
+      l = h + 1 < n - 1 ? h + 1 : h - 1;
+    } else {
+      size_t k = std::min(below + above - 1, size_t(Uniform(Draw(base, kAnchor, 1)) * double(below + above)));
+      l = k < below ? 1 + k : h + gap + (k - below);
+    }
     px[h] = bar.high;
     px[l] = bar.low;
     anchors.push_back(std::min(h, l));
@@ -526,7 +536,7 @@ void BuildTrades(const SymbolDef& d, const SessionDay& sd, DaySeries& s) {
       double frac = v[j] / v[m];
       double x = px[i0] + (px[i1] - px[i0]) * frac + (w[j] - frac * w[m]) * scale;
       x = std::max(0.0, x);
-      int price = tick ? RoundUp(x * perTick) * tick : SnapNearest(t, RoundUp(x));
+      int price = tick ? RoundPositive(x * perTick) * tick : SnapNearest(t, RoundPositive(x));
       px[i0 + j] = std::clamp(price, bar.low, bar.high);
     }
   }
