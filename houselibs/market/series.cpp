@@ -145,6 +145,40 @@ int Limit(const SymbolDef& d, const SpreadTable& t, int ref, bool up) {
 
 // Rounding of a non-negative value, without the library call.
 inline int RoundPositive(double x) { return int(x + 0.5); }
+// Snapping within one band of a ladder: every band starts on a multiple of
+// its tick, so these give the ladder's own answers, without its division.
+struct BandSnap {
+  int lower, upper, tick;
+  double per;
+  BandSnap(const SpreadTable& t, int price) {
+    const Band* b = &t.bands.back();
+    for (const Band& x : t.bands)
+      if (price < x.upper) {
+        b = &x;
+        break;
+      }
+    lower = b->lower;
+    upper = b->upper;
+    tick = b->tick;
+    per = 1.0 / tick;
+  }
+  bool Holds(int64_t v) const { return v > 0 && v >= lower && v < upper; }
+  int Down(int v) const {
+    int q = int(v * per);
+    if (q * tick > v) --q;
+    else if ((q + 1) * tick <= v) ++q;
+    return q * tick;
+  }
+  int Up(int v) const {
+    int d = Down(v);
+    return d == v ? v : d + tick;
+  }
+  int Nearest(int v) const {
+    int d = Down(v);
+    return (v - d) * 2 <= tick ? d : d + tick;
+  }
+};
+
 // exp(x) for a day's move (|x| well under 1): five terms of the series.
 inline double ExpSmall(double x) { return 1.0 + x * (1.0 + x * 0.5 * (1.0 + x * (1.0 / 3.0) * (1.0 + x * 0.25 * (1.0 + x * 0.2)))); }
 
@@ -222,15 +256,26 @@ void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
     c.h = NextVariance(c.h, u);
     const double move = sigma * shock;
     double step = std::clamp(move - 0.03 * (logRef - target), -cap, cap);
-    int up = Limit(d, t, b.ref, true), down = Limit(d, t, b.ref, false);
-    b.close = SnapNearest(t, RoundPositive(b.ref * ExpSmall(step)));
+    // Prices near the reference mostly stay in its band of the ladder.
+    const BandSnap band(t, b.ref);
+    auto nearest = [&](int v) { return band.Holds(v) ? band.Nearest(v) : SnapNearest(t, v); };
+    int up = kMissing, down = kMissing;
+    if (d.limitPercent > 0) {
+      int rawUp = int(int64_t(b.ref) * (100 + d.limitPercent) / 100);
+      int rawDown = int((int64_t(b.ref) * (100 - d.limitPercent) + 99) / 100);
+      up = band.Holds(rawUp) ? band.Down(rawUp) : LimitUp(t, b.ref, d.limitPercent);
+      down = band.Holds(rawDown) ? std::max(band.Up(rawDown), TickAt(t, 0)) : LimitDown(t, b.ref, d.limitPercent);
+    }
+    b.close = nearest(RoundPositive(b.ref * ExpSmall(step)));
     // Part of the day's move comes at the open.
     double zo = Normal(Draw(base, kDayOpen, day));
-    b.open = SnapNearest(t, RoundPositive(b.ref * ExpSmall(std::clamp(0.3 * step + daySigma * 0.3 * zo, -cap, cap))));
+    b.open = nearest(RoundPositive(b.ref * ExpSmall(std::clamp(0.3 * step + daySigma * 0.3 * zo, -cap, cap))));
     double zh = std::fabs(Normal(Draw(base, kDayHigh, day)));
     double zl = std::fabs(Normal(Draw(base, kDayLow, day)));
-    b.high = SnapUp(t, RoundPositive(std::max(b.open, b.close) * (1.0 + daySigma * 0.45 * zh)));
-    b.low = SnapDown(t, RoundPositive(std::min(b.open, b.close) * std::max(0.0, 1.0 - daySigma * 0.45 * zl)));
+    int high = RoundPositive(std::max(b.open, b.close) * (1.0 + daySigma * 0.45 * zh));
+    int low = RoundPositive(std::min(b.open, b.close) * std::max(0.0, 1.0 - daySigma * 0.45 * zl));
+    b.high = band.Holds(high) ? band.Up(high) : SnapUp(t, high);
+    b.low = band.Holds(low) ? band.Down(low) : SnapDown(t, low);
     FixBar(b, t, up, down);
     // Busy when volatile, busier still when it moves.
     double zv = Normal(Draw(base, kDayVolume, day));
@@ -511,10 +556,9 @@ void BuildTrades(const SymbolDef& d, const SessionDay& sd, DaySeries& s) {
   }
   anchors.push_back(n - 1);
   const double amp = std::max(1, bar.high - bar.low) * 0.45;
-  // Most days the whole range has one tick (every band starts on a multiple
-  // of its tick): snap by it directly.
-  const int tick = TickAt(t, bar.low) == TickAt(t, bar.high) ? TickAt(t, bar.low) : 0;
-  const double perTick = tick ? 1.0 / tick : 0.0;
+  // Most days the whole range lies in one band of the ladder.
+  const BandSnap band(t, bar.low);
+  const bool oneBand = band.Holds(bar.low) && band.Holds(bar.high);
   std::vector<double> w, v;
   w.reserve(n + 1);
   v.reserve(n + 1);
@@ -536,7 +580,7 @@ void BuildTrades(const SymbolDef& d, const SessionDay& sd, DaySeries& s) {
       double frac = v[j] / v[m];
       double x = px[i0] + (px[i1] - px[i0]) * frac + (w[j] - frac * w[m]) * scale;
       x = std::max(0.0, x);
-      int price = tick ? RoundPositive(x * perTick) * tick : SnapNearest(t, RoundPositive(x));
+      int price = oneBand ? RoundPositive(x * band.per) * band.tick : SnapNearest(t, RoundPositive(x));
       px[i0 + j] = std::clamp(price, bar.low, bar.high);
     }
   }
