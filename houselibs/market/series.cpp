@@ -123,9 +123,9 @@ struct DailyCache {
   std::mutex mutex;
   std::vector<DayBar> bars;
   int through = 0;   // built through this date
-  double logP = 0;   // walk state
+  double trend = 0;  // the price the walk is pulled to, as of trendDay
+  int trendDay = 0;  // days since 1970 (0: not started)
   double h = 1.0;    // variance of the symbol's own shock
-  bool started = false;
 };
 
 // One cache per symbol and seed.
@@ -217,19 +217,25 @@ void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
   if (last < idx) return;
   std::vector<FactorDay> market = MarketFactor(d.region, idx, last);
   const int marketFirst = last - int(market.size()) + 1;
-  const double logBase = std::log(d.basePrice);
+  // The trend grows by a factor a day; a table for the usual gaps between
+  // trading days.
+  double growth[16];
+  for (int k = 0; k < 16; ++k) growth[k] = std::exp(g * k / 365.25);
   c.bars.reserve(c.bars.size() + size_t(last - idx + 1));
   for (; idx <= last; ++idx) {
     int date = TradingDayAt(d.region, idx);
     if (date == 0 || date > through) break;
     const FactorDay& m = market[size_t(idx - marketFirst)];
-    double target = logBase + g * YearsFromAnchor(date);
+    const int days = DateToDays(date);
+    if (c.trendDay == 0 || days - c.trendDay >= 16)
+      c.trend = d.basePrice * std::exp(g * YearsFromAnchor(date));
+    else
+      c.trend *= growth[days - c.trendDay];
+    c.trendDay = days;
     DayBar b;
     b.date = date;
-    if (!c.started) {
-      c.logP = target + 0.08 * Normal(Hash(d.key, kStart, seed));
-      c.started = true;
-      b.ref = SnapNearest(t, int(std::lround(std::exp(c.logP) * scale)));
+    if (c.bars.empty()) {
+      b.ref = SnapNearest(t, int(std::lround(c.trend * std::exp(0.08 * Normal(Hash(d.key, kStart, seed))) * scale)));
     } else {
       int prevClose = c.bars.back().close;
       b.ref = prevClose;
@@ -242,8 +248,10 @@ void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
       }
     }
     b.ref = std::max(b.ref, TickAt(t, 0));
-    // The walk's state is the log of the last close; an ex-date moves it.
-    double logRef = b.dividend > 0 || c.bars.empty() ? std::log(b.ref / double(scale)) : c.logP;
+    // Off the trend by a factor x, the walk is pulled back by about 3% of
+    // log x a day (2(x-1)/(x+1) stands in for log x).
+    const double x = b.ref / (scale * c.trend);
+    const double pull = 0.06 * (x - 1.0) / (x + 1.0);
     const uint64_t day = uint64_t(date);
     double u = std::sqrt(c.h) * StudentT6(Draw(base, kDayClose, day), Draw(base, kDayTail, day));
     if (jumpChance > 0 && Uniform(Draw(base, kJump, day)) < jumpChance) {
@@ -255,7 +263,7 @@ void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
     const double daySigma = sigma * std::sqrt(load * load * m.var + own * own * c.h);
     c.h = NextVariance(c.h, u);
     const double move = sigma * shock;
-    double step = std::clamp(move - 0.03 * (logRef - target), -cap, cap);
+    double step = std::clamp(move - pull, -cap, cap);
     // Prices near the reference mostly stay in its band of the ladder.
     const BandSnap band(t, b.ref);
     auto nearest = [&](int v) { return band.Holds(v) ? band.Nearest(v) : SnapNearest(t, v); };
@@ -282,7 +290,6 @@ void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
     double regime = daySigma / sigma;
     double vf = ExpSmall(0.25 * zv) * regime * (0.6 + 0.5 * std::min(std::fabs(move) / daySigma, 5.0));
     b.volume = std::max<int64_t>(1, int64_t(d.avgVolume * vf + 0.5));
-    c.logP = b.close == b.ref ? logRef : std::log(b.close / double(scale));
     c.bars.push_back(b);
   }
 }
