@@ -49,21 +49,20 @@ struct FactorCache {
   double h = 1.0;
 };
 
-FactorCache& FactorCacheOf(Region r) {
+FactorCache& FactorCacheOf(Region r, uint64_t seed) {
   static std::mutex mapMutex;
   static std::map<std::pair<int, uint64_t>, std::unique_ptr<FactorCache>> caches;
   std::lock_guard<std::mutex> lock(mapMutex);
-  auto& slot = caches[{int(r), Seed()}];
+  auto& slot = caches[{int(r), seed}];
   if (!slot) slot = std::make_unique<FactorCache>();
   return *slot;
 }
 
 // Market shocks of the trading-day indices [from, to] of a region (from not
 // before the history's first day).
-std::vector<FactorDay> MarketFactor(Region r, int from, int to) {
-  FactorCache& c = FactorCacheOf(r);
+std::vector<FactorDay> MarketFactor(Region r, uint64_t seed, int from, int to) {
+  FactorCache& c = FactorCacheOf(r, seed);
   std::lock_guard<std::mutex> lock(c.mutex);
-  const uint64_t seed = Seed();
   if (c.first < 0) c.first = TradingDayIndex(r, TradingDayOnOrAfter(r, kHistoryStart));
   if (to >= c.first) c.days.reserve(size_t(to - c.first + 1));
   const uint64_t base = Hash(kMarket, uint64_t(r) + 1, seed);
@@ -165,8 +164,8 @@ struct BandSnap {
   bool Holds(int64_t v) const { return v > 0 && v >= lower && v < upper; }
   int Down(int v) const {
     int q = int(v * per);
-    if (q * tick > v) --q;
-    else if ((q + 1) * tick <= v) ++q;
+    if (int64_t(q) * tick > v) --q;
+    else if (int64_t(q + 1) * tick <= v) ++q;
     return q * tick;
   }
   int Up(int v) const {
@@ -215,7 +214,7 @@ void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
   if (c.bars.empty() && TradingDayAt(d.region, idx) < first) ++idx;
   int last = TradingDayIndex(d.region, through);
   if (last < idx) return;
-  std::vector<FactorDay> market = MarketFactor(d.region, idx, last);
+  std::vector<FactorDay> market = MarketFactor(d.region, seed, idx, last);
   const int marketFirst = last - int(market.size()) + 1;
   // The trend grows by a factor a day; a table for the usual gaps between
   // trading days.
