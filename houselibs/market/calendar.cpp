@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 
 #include "market/core.h"
 
@@ -76,9 +75,8 @@ struct RegionCalendar {
 };
 
 const RegionCalendar& Calendar(Region region) {
-  static std::array<RegionCalendar, kRegionCount> calendars;
-  static std::once_flag once;
-  std::call_once(once, [] {
+  static const std::array<RegionCalendar, kRegionCount> calendars = [] {
+    std::array<RegionCalendar, kRegionCount> calendars;
     for (int r = 0; r < kRegionCount; ++r) {
       RegionCalendar& c = calendars[size_t(r)];
       std::vector<int> hol;
@@ -104,7 +102,8 @@ const RegionCalendar& Calendar(Region region) {
         c.indexByDay[size_t(d - c.firstDay)] = idx;
       }
     }
-  });
+    return calendars;
+  }();
   return calendars[size_t(region)];
 }
 

@@ -36,6 +36,10 @@ inline uint64_t Hash(uint64_t a, uint64_t b = 0, uint64_t c = 0, uint64_t d = 0)
   return Mix(Mix(Mix(Mix(a) ^ b) ^ c) ^ d);
 }
 uint64_t HashText(std::string_view text);
+// Many draws from one hash: draw i of a stream (i below 2^48) costs one mix.
+inline uint64_t Draw(uint64_t base, uint64_t stream, uint64_t i = 0) {
+  return Mix(base ^ (stream << 48) ^ (i & 0xFFFFFFFFFFFFull));
+}
 // Uniform in [0, 1).
 inline double Uniform(uint64_t h) { return double(h >> 11) * (1.0 / 9007199254740992.0); }
 // Close to a standard normal (mean 0, variance 1), bounded by +-3: the sum
@@ -43,6 +47,16 @@ inline double Uniform(uint64_t h) { return double(h >> 11) * (1.0 / 900719925474
 inline double Normal(uint64_t h) {
   double a = double(h & 0x1FFFFF), b = double((h >> 21) & 0x1FFFFF), c = double((h >> 42) & 0x1FFFFF);
   return ((a + b + c) * (1.0 / 2097152.0) - 1.5) * 2.0;
+}
+// Heavy-tailed, mean 0, variance 1: Normal(a) over the root of a chi-square
+// with six degrees of freedom drawn from b, a Student t of six degrees
+// (excess kurtosis about 2 with this Normal), cut at +-limit.
+inline double StudentT6(uint64_t a, uint64_t b, double limit = 8.0) {
+  double u = (double(b & 0x1FFFFF) + 0.5) * (double((b >> 21) & 0x1FFFFF) + 0.5) *
+             (double((b >> 42) & 0x1FFFFF) + 0.5) * (1.0 / 9223372036854775808.0);
+  double chi2 = -2.0 * std::log(u);
+  double t = Normal(a) * std::sqrt(4.0 / chi2);
+  return t > limit ? limit : t < -limit ? -limit : t;
 }
 
 // ---- Numbers ----

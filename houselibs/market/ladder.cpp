@@ -68,15 +68,23 @@ int SnapDown(const SpreadTable& t, int price) {
   return b.lower + (price - b.lower) / b.tick * b.tick;
 }
 
+// A band's width is a whole number of its ticks, so the price one tick
+// above a ladder price of the band is on the ladder (the next band's lower
+// end at the top).
 int SnapUp(const SpreadTable& t, int price) {
-  int down = SnapDown(t, price);
-  return down == price ? price : StepUp(t, down);
+  if (price <= 0) return price == 0 ? 0 : t.bands.front().tick;
+  const Band& b = BandOf(t, price);
+  int down = b.lower + (price - b.lower) / b.tick * b.tick;
+  if (down == price || (long long)down + b.tick > kOpenUpper - 1) return down;
+  return down + b.tick;
 }
 
 int SnapNearest(const SpreadTable& t, int price) {
-  int lo = SnapDown(t, price);
-  if (lo == price) return price;
-  int hi = StepUp(t, lo);
+  if (price <= 0) return 0;
+  const Band& b = BandOf(t, price);
+  int lo = b.lower + (price - b.lower) / b.tick * b.tick;
+  if (lo == price || (long long)lo + b.tick > kOpenUpper - 1) return lo;
+  int hi = lo + b.tick;
   return (price - lo) * 2 < (hi - price) * 2 + 1 ? lo : hi;
 }
 

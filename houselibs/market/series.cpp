@@ -23,8 +23,64 @@ const SymbolDef& SeriesDef(const SymbolDef& d) {
 // Streams of the random numbers, one per use.
 enum Stream : uint64_t {
   kDayClose = 1, kDayOpen, kDayHigh, kDayLow, kDayVolume, kBasis, kTradeSecond, kAnchor, kBridge,
-  kTradeVolume, kTradeSide, kTrial, kOdd, kOddVolume, kTrend, kStart,
+  kTradeVolume, kTradeSide, kTrial, kOdd, kOddVolume, kTrend, kStart, kDayTail, kJump, kJumpSize,
+  kMarket, kMarketTail, kCrash, kCrashSize, kBurst, kThin,
 };
+
+// Volatility clustering: the variance of a day's shock (1 on average)
+// follows the squares of the shocks before it.
+constexpr double kGarchAlpha = 0.12, kGarchBeta = 0.865;
+double NextVariance(double h, double shock) {
+  double v = (1.0 - kGarchAlpha - kGarchBeta) + kGarchAlpha * shock * shock + kGarchBeta * h;
+  return std::clamp(v, 0.2, 9.0);
+}
+
+// The market of a region: one shock a trading day, shared by every symbol
+// of the region, from the first trading day of the history on.
+struct FactorDay {
+  double shock;  // the day's market shock (standard deviation about 1)
+  double var;    // its variance as the day began
+};
+
+struct FactorCache {
+  std::mutex mutex;
+  int first = -1;  // trading-day index of days[0]
+  std::vector<FactorDay> days;
+  double h = 1.0;
+};
+
+FactorCache& FactorCacheOf(Region r, uint64_t seed) {
+  static std::mutex mapMutex;
+  static std::map<std::pair<int, uint64_t>, std::unique_ptr<FactorCache>> caches;
+  std::lock_guard<std::mutex> lock(mapMutex);
+  auto& slot = caches[{int(r), seed}];
+  if (!slot) slot = std::make_unique<FactorCache>();
+  return *slot;
+}
+
+// Market shocks of the trading-day indices [from, to] of a region (from not
+// before the history's first day).
+std::vector<FactorDay> MarketFactor(Region r, uint64_t seed, int from, int to) {
+  FactorCache& c = FactorCacheOf(r, seed);
+  std::lock_guard<std::mutex> lock(c.mutex);
+  if (c.first < 0) c.first = TradingDayIndex(r, TradingDayOnOrAfter(r, kHistoryStart));
+  if (to >= c.first) c.days.reserve(size_t(to - c.first + 1));
+  const uint64_t base = Hash(kMarket, uint64_t(r) + 1, seed);
+  for (int i = c.first + int(c.days.size()); i <= to; ++i) {
+    const uint64_t date = uint64_t(TradingDayAt(r, i));
+    double shock = std::sqrt(c.h) * StudentT6(Draw(base, kMarket, date), Draw(base, kMarketTail, date));
+    // Rare days when the whole market drops or jumps.
+    if (Uniform(Draw(base, kCrash, date)) < 0.003) {
+      uint64_t j = Draw(base, kCrashSize, date);
+      shock += (Uniform(j) < 0.65 ? -1.0 : 1.0) * (3.0 + 2.0 * Uniform(Mix(j)));
+    }
+    c.days.push_back(FactorDay{shock, c.h});
+    c.h = NextVariance(c.h, shock);
+  }
+  from = std::max(from, c.first);
+  if (to < from) return {};
+  return std::vector<FactorDay>(c.days.begin() + (from - c.first), c.days.begin() + (to - c.first + 1));
+}
 
 // Black-Scholes value of an option (no rates).
 double OptionValue(double s, double k, double years, double sigma, bool call) {
@@ -50,10 +106,11 @@ int ExpiryOf(const SymbolDef& d) {
 }
 
 void FixBar(DayBar& b, const SpreadTable& t, int limitUp, int limitDown) {
+  const int lowest = TickAt(t, 0);
   auto clamp = [&](int v) {
     if (limitUp != kMissing) v = std::min(v, limitUp);
     if (limitDown != kMissing) v = std::max(v, limitDown);
-    return std::max(v, TickAt(t, 0));
+    return std::max(v, lowest);
   };
   b.open = clamp(b.open);
   b.close = clamp(b.close);
@@ -65,8 +122,9 @@ struct DailyCache {
   std::mutex mutex;
   std::vector<DayBar> bars;
   int through = 0;   // built through this date
-  double logP = 0;   // walk state
-  bool started = false;
+  double trend = 0;  // the price the walk is pulled to, as of trendDay
+  int trendDay = 0;  // days since 1970 (0: not started)
+  double h = 1.0;    // variance of the symbol's own shock
 };
 
 // One cache per symbol and seed.
@@ -84,8 +142,50 @@ int Limit(const SymbolDef& d, const SpreadTable& t, int ref, bool up) {
   return up ? LimitUp(t, ref, d.limitPercent) : LimitDown(t, ref, d.limitPercent);
 }
 
+// Rounding of a non-negative value, without the library call.
+inline int RoundPositive(double x) { return int(x + 0.5); }
+// Snapping within one band of a ladder: every band starts on a multiple of
+// its tick, so these give the ladder's own answers, without its division.
+struct BandSnap {
+  int lower, upper, tick;
+  double per;
+  BandSnap(const SpreadTable& t, int price) {
+    const Band* b = &t.bands.back();
+    for (const Band& x : t.bands)
+      if (price < x.upper) {
+        b = &x;
+        break;
+      }
+    lower = b->lower;
+    upper = b->upper;
+    tick = b->tick;
+    per = 1.0 / tick;
+  }
+  bool Holds(int64_t v) const { return v > 0 && v >= lower && v < upper; }
+  int Down(int v) const {
+    int q = int(v * per);
+    if (int64_t(q) * tick > v) --q;
+    else if (int64_t(q + 1) * tick <= v) ++q;
+    return q * tick;
+  }
+  int Up(int v) const {
+    int d = Down(v);
+    return d == v ? v : d + tick;
+  }
+  int Nearest(int v) const {
+    int d = Down(v);
+    return (v - d) * 2 <= tick ? d : d + tick;
+  }
+};
+
+// exp(x) for a day's move (|x| well under 1): five terms of the series.
+inline double ExpSmall(double x) { return 1.0 + x * (1.0 + x * 0.5 * (1.0 + x * (1.0 / 3.0) * (1.0 + x * 0.25 * (1.0 + x * 0.2)))); }
+
 // Years from 2026-12-01 (the walk's anchor: prices are near the base then).
-double YearsFromAnchor(int date) { return (DateToDays(date) - DateToDays(20261201)) / 365.25; }
+double YearsFromAnchor(int date) {
+  static const int anchor = DateToDays(20261201);
+  return (DateToDays(date) - anchor) / 365.25;
+}
 
 bool IsExDate(const SymbolDef& d, int date, int prevDate) {
   if (d.dividend <= 0 || prevDate == 0) return false;
@@ -93,25 +193,48 @@ bool IsExDate(const SymbolDef& d, int date, int prevDate) {
   return date >= mark && prevDate < mark;
 }
 
+// A day's return is the region's market shock and the symbol's own, each
+// with clustered variance and fat tails, plus rare jump days of its own
+// (results, news), pulled gently back to the symbol's trend.
 void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
   const SpreadTable& t = TableOf(d);
   const int scale = Pow10(d.decimals);
   const uint64_t seed = Seed();
   const double g = (Uniform(Hash(d.key, kTrend, seed)) - 0.3) * 0.2;
   const double sigma = d.volatility > 0 ? d.volatility : 0.01;
+  const double load = std::clamp(d.marketLoad, 0.0, 0.995);
+  const double own = std::sqrt(1.0 - load * load);
+  // Stocks have news days of their own; funds, indices and rates do not.
+  const bool stock = (d.type == 1 && d.subType != 3) || d.type == 16;
+  const double jumpChance = stock ? 0.006 : 0.0;
+  const double cap = d.limitPercent > 0 ? 0.2 : 0.3;
+  const uint64_t base = Hash(d.key, kDayClose, seed);
   int first = std::max(FirstTradingDay(d), kHistoryStart);
   int idx = c.bars.empty() ? TradingDayIndex(d.region, first) : TradingDayIndex(d.region, c.bars.back().date) + 1;
   if (c.bars.empty() && TradingDayAt(d.region, idx) < first) ++idx;
-  for (;; ++idx) {
+  int last = TradingDayIndex(d.region, through);
+  if (last < idx) return;
+  std::vector<FactorDay> market = MarketFactor(d.region, seed, idx, last);
+  const int marketFirst = last - int(market.size()) + 1;
+  // The trend grows by a factor a day; a table for the usual gaps between
+  // trading days.
+  double growth[16];
+  for (int k = 0; k < 16; ++k) growth[k] = std::exp(g * k / 365.25);
+  c.bars.reserve(c.bars.size() + size_t(last - idx + 1));
+  for (; idx <= last; ++idx) {
     int date = TradingDayAt(d.region, idx);
     if (date == 0 || date > through) break;
-    double target = std::log(d.basePrice) + g * YearsFromAnchor(date);
+    const FactorDay& m = market[size_t(idx - marketFirst)];
+    const int days = DateToDays(date);
+    if (c.trendDay == 0 || days - c.trendDay >= 16)
+      c.trend = d.basePrice * std::exp(g * YearsFromAnchor(date));
+    else
+      c.trend *= growth[days - c.trendDay];
+    c.trendDay = days;
     DayBar b;
     b.date = date;
-    if (!c.started) {
-      c.logP = target + 0.08 * Normal(Hash(d.key, kStart, seed));
-      c.started = true;
-      b.ref = SnapNearest(t, int(std::lround(std::exp(c.logP) * scale)));
+    if (c.bars.empty()) {
+      b.ref = SnapNearest(t, int(std::lround(c.trend * std::exp(0.08 * Normal(Hash(d.key, kStart, seed))) * scale)));
     } else {
       int prevClose = c.bars.back().close;
       b.ref = prevClose;
@@ -124,26 +247,48 @@ void ExtendOwnWalk(const SymbolDef& d, DailyCache& c, int through) {
       }
     }
     b.ref = std::max(b.ref, TickAt(t, 0));
-    // The walk's state is the log of the last close; an ex-date moves it.
-    double logRef = b.dividend > 0 || c.bars.empty() ? std::log(b.ref / double(scale)) : c.logP;
-    double z = Normal(Hash(d.key, kDayClose, uint64_t(date), seed));
-    double step = sigma * z - 0.03 * (logRef - target);
-    double cap = d.limitPercent > 0 ? d.limitPercent / 100.0 * 0.92 : 0.3;
-    step = std::clamp(step, -cap, cap);
-    int up = Limit(d, t, b.ref, true), down = Limit(d, t, b.ref, false);
-    b.close = SnapNearest(t, int(std::lround(b.ref * std::exp(step))));
-    double zo = Normal(Hash(d.key, kDayOpen, uint64_t(date), seed));
-    // Small moves: 1 + x stands in for exp(x).
-    b.open = SnapNearest(t, int(std::lround(b.ref * (1.0 + std::clamp(sigma * 0.35 * zo, -cap, cap)))));
-    double zh = std::fabs(Normal(Hash(d.key, kDayHigh, uint64_t(date), seed)));
-    double zl = std::fabs(Normal(Hash(d.key, kDayLow, uint64_t(date), seed)));
-    b.high = SnapUp(t, int(std::lround(std::max(b.open, b.close) * (1.0 + sigma * 0.45 * zh))));
-    b.low = SnapDown(t, int(std::lround(std::min(b.open, b.close) * (1.0 - sigma * 0.45 * zl))));
+    // Off the trend by a factor x, the walk is pulled back by about 3% of
+    // log x a day (2(x-1)/(x+1) stands in for log x).
+    const double x = b.ref / (scale * c.trend);
+    const double pull = 0.06 * (x - 1.0) / (x + 1.0);
+    const uint64_t day = uint64_t(date);
+    double u = std::sqrt(c.h) * StudentT6(Draw(base, kDayClose, day), Draw(base, kDayTail, day));
+    if (jumpChance > 0 && Uniform(Draw(base, kJump, day)) < jumpChance) {
+      uint64_t j = Draw(base, kJumpSize, day);
+      u += (Uniform(j) < 0.5 ? -1.0 : 1.0) * (2.5 + 3.0 * Uniform(Mix(j)));
+    }
+    const double shock = load * m.shock + own * u;
+    // The day's standard deviation as it began: the scale of its range.
+    const double daySigma = sigma * std::sqrt(load * load * m.var + own * own * c.h);
+    c.h = NextVariance(c.h, u);
+    const double move = sigma * shock;
+    double step = std::clamp(move - pull, -cap, cap);
+    // Prices near the reference mostly stay in its band of the ladder.
+    const BandSnap band(t, b.ref);
+    auto nearest = [&](int v) { return band.Holds(v) ? band.Nearest(v) : SnapNearest(t, v); };
+    int up = kMissing, down = kMissing;
+    if (d.limitPercent > 0) {
+      int rawUp = int(int64_t(b.ref) * (100 + d.limitPercent) / 100);
+      int rawDown = int((int64_t(b.ref) * (100 - d.limitPercent) + 99) / 100);
+      up = band.Holds(rawUp) ? band.Down(rawUp) : LimitUp(t, b.ref, d.limitPercent);
+      down = band.Holds(rawDown) ? std::max(band.Up(rawDown), TickAt(t, 0)) : LimitDown(t, b.ref, d.limitPercent);
+    }
+    b.close = nearest(RoundPositive(b.ref * ExpSmall(step)));
+    // Part of the day's move comes at the open.
+    double zo = Normal(Draw(base, kDayOpen, day));
+    b.open = nearest(RoundPositive(b.ref * ExpSmall(std::clamp(0.3 * step + daySigma * 0.3 * zo, -cap, cap))));
+    double zh = std::fabs(Normal(Draw(base, kDayHigh, day)));
+    double zl = std::fabs(Normal(Draw(base, kDayLow, day)));
+    int high = RoundPositive(std::max(b.open, b.close) * (1.0 + daySigma * 0.45 * zh));
+    int low = RoundPositive(std::min(b.open, b.close) * std::max(0.0, 1.0 - daySigma * 0.45 * zl));
+    b.high = band.Holds(high) ? band.Up(high) : SnapUp(t, high);
+    b.low = band.Holds(low) ? band.Down(low) : SnapDown(t, low);
     FixBar(b, t, up, down);
-    double zv = Normal(Hash(d.key, kDayVolume, uint64_t(date), seed));
-    double vf = std::exp(0.3 * zv) * (0.75 + 0.5 * std::fabs(z));
-    b.volume = std::max<int64_t>(1, int64_t(std::llround(d.avgVolume * vf)));
-    c.logP = b.close == b.ref ? logRef : std::log(b.close / double(scale));
+    // Busy when volatile, busier still when it moves.
+    double zv = Normal(Draw(base, kDayVolume, day));
+    double regime = daySigma / sigma;
+    double vf = ExpSmall(0.25 * zv) * regime * (0.6 + 0.5 * std::min(std::fabs(move) / daySigma, 5.0));
+    b.volume = std::max<int64_t>(1, int64_t(d.avgVolume * vf + 0.5));
     c.bars.push_back(b);
   }
 }
@@ -166,8 +311,10 @@ void ExtendDerived(const SymbolDef& d, DailyCache& c, int through) {
     if (x.date < from) continue;
     DayBar b;
     b.date = x.date;
+    // Busy when the underlying is.
     double zv = Normal(Hash(d.key, kDayVolume, uint64_t(x.date), seed));
-    b.volume = std::max<int64_t>(1, int64_t(std::llround(d.avgVolume * std::exp(0.35 * zv))));
+    double busy = u.avgVolume > 0 ? std::clamp(x.volume / u.avgVolume, 0.2, 5.0) : 1.0;
+    b.volume = std::max<int64_t>(1, int64_t(std::llround(d.avgVolume * busy * std::exp(0.25 * zv))));
     if (d.type == 6) {
       double f = 1.0 + 0.0015 * Normal(Hash(d.key, kBasis, uint64_t(x.date), seed));
       auto conv = [&](int v) { return SnapNearest(t, int(std::lround(v / double(uscale) * f * scale))); };
@@ -279,51 +426,110 @@ namespace {
 // Trade intensity over the day: heavy at the open and the close.
 double UShape(double x) { return 0.45 + 1.3 * std::exp(-x * 12.0) + 0.9 * std::exp(-(1.0 - x) * 14.0); }
 
+// Bursts within the day: the volatility of each five-minute block wanders
+// about the day's own level (a mean square of 1, lasting a few blocks), and
+// trades come faster while it is high.
+constexpr int kBurstBlock = 300;
+constexpr double kBurstSd = 0.5, kBurstKeep = 0.8;
+
+struct Bursts {
+  std::vector<double> vol;        // volatility multiplier of each block
+  std::vector<double> intensity;  // trade rate multiplier (mean 1)
+  int start = 0;
+  double At(int32_t t) const { return vol[size_t(std::clamp((t - start) / kBurstBlock, 0, int(vol.size()) - 1))]; }
+  double RateAt(int32_t t) const {
+    return intensity[size_t(std::clamp((t - start) / kBurstBlock, 0, int(intensity.size()) - 1))];
+  }
+};
+
+Bursts BurstsOf(uint64_t key, int date, uint64_t seed, int start, int end) {
+  Bursts b;
+  b.start = start;
+  const int n = std::max(1, (end - start) / kBurstBlock + 1);
+  b.vol.resize(size_t(n));
+  b.intensity.resize(size_t(n));
+  const double fresh = kBurstSd * std::sqrt(1.0 - kBurstKeep * kBurstKeep);
+  const uint64_t base = Hash(key, uint64_t(date), kBurst, seed);
+  double lv = kBurstSd * Normal(Draw(base, kBurst));
+  for (int k = 0; k < n; ++k) {
+    if (k) lv = kBurstKeep * lv + fresh * Normal(Draw(base, kBurst, uint64_t(k)));
+    b.vol[size_t(k)] = std::exp(lv - kBurstSd * kBurstSd);
+    b.intensity[size_t(k)] = std::exp(0.5 * lv - kBurstSd * kBurstSd / 8.0);
+  }
+  return b;
+}
+
 void BuildTrades(const SymbolDef& d, const SessionDay& sd, DaySeries& s) {
   const DayBar& bar = s.bar;
   const SpreadTable& t = *s.table;
-  const uint64_t seed = Seed();
-  const uint64_t key = d.key;
-  const int date = s.date;
+  const uint64_t base = Hash(d.key, uint64_t(s.date), Seed());
   if (sd.segments.empty()) return;
   const int dayOpen = sd.segments.front().start;
   const int dayClose = sd.closeAuctionEnd ? sd.closeAuctionEnd : sd.segments.back().end - 1;
   const double span = std::max(1, dayClose - dayOpen);
+  const Bursts bursts = BurstsOf(d.key, s.date, Seed(), dayOpen, dayClose);
+  // Trade seconds and the U shape of the day at each: its two exponentials
+  // step by a constant factor from second to second.
   std::vector<int32_t> secs;
+  std::vector<double> shape;
+  const double fall = std::exp(-12.0 / span), rise = std::exp(14.0 / span);
   if (d.type == 2) {
-    for (const Segment& g : sd.segments)
-      for (int x = g.start; x < g.end; x += 5) secs.push_back(x);
+    const double fall5 = fall * fall * fall * fall * fall, rise5 = rise * rise * rise * rise * rise;
+    for (const Segment& g : sd.segments) {
+      double early = std::exp(-12.0 * (g.start - dayOpen) / span);
+      double late = std::exp(-14.0 * (1.0 - (g.start - dayOpen) / span));
+      for (int x = g.start; x < g.end; x += 5, early *= fall5, late *= rise5) {
+        secs.push_back(x);
+        shape.push_back(0.45 + 1.3 * early + 0.9 * late);
+      }
+    }
   } else {
     int sessionSeconds = 0;
     for (const Segment& g : sd.segments) sessionSeconds += g.end - g.start;
     double avg = std::max(1.0, d.avgVolume);
     double p0 = std::min(d.liquidity, avg / (3.0 * sessionSeconds * 0.9));
     p0 *= std::clamp(bar.volume / avg, 0.3, 2.5);
-    secs.reserve(size_t(sessionSeconds * std::min(1.0, p0 * 1.2)) + 8);
+    const size_t expected = size_t(sessionSeconds * std::min(1.0, p0 * 1.2)) + 8;
+    secs.reserve(expected);
+    shape.reserve(expected);
     for (const Segment& g : sd.segments) {
-      for (int x = g.start; x < g.end; ++x) {
-        if (x == dayOpen) {
+      double early = std::exp(-12.0 * (g.start - dayOpen) / span);
+      double late = std::exp(-14.0 * (1.0 - (g.start - dayOpen) / span));
+      for (int x = g.start; x < g.end; ++x, early *= fall, late *= rise) {
+        double u = 0.45 + 1.3 * early + 0.9 * late;
+        if (x == dayOpen || Uniform(Draw(base, kTradeSecond, uint64_t(int64_t(x)))) < p0 * u * bursts.RateAt(x)) {
           secs.push_back(x);
-          continue;
+          shape.push_back(u);
         }
-        double p = p0 * UShape((x - dayOpen) / span);
-        if (Uniform(Hash(key, uint64_t(date), uint64_t(int64_t(x)) ^ (kTradeSecond << 40), seed)) < p) secs.push_back(x);
       }
     }
-    if (sd.closeAuctionEnd) secs.push_back(sd.closeAuctionEnd);
+    if (sd.closeAuctionEnd) {
+      secs.push_back(sd.closeAuctionEnd);
+      shape.push_back(UShape(1.0));
+    }
     // At least four trades: open, high, low, close.
     for (int k = 1; secs.size() < 4 && k < 64; ++k) {
       int x = dayOpen + int(span * k / 5.0);
-      if (!std::binary_search(secs.begin(), secs.end(), x)) secs.insert(std::upper_bound(secs.begin(), secs.end(), x), x);
+      if (std::binary_search(secs.begin(), secs.end(), x)) continue;
+      auto at = std::upper_bound(secs.begin(), secs.end(), x);
+      shape.insert(shape.begin() + (at - secs.begin()), UShape((x - dayOpen) / span));
+      secs.insert(at, x);
     }
     // Never more trades than lots traded.
     if (int64_t(secs.size()) > bar.volume && bar.volume >= 4) {
-      std::vector<int32_t> kept;
+      size_t kept = 0;
       double keep = double(bar.volume) / secs.size();
       for (size_t i = 0; i < secs.size(); ++i)
-        if (i == 0 || i + 1 == secs.size() || Uniform(Hash(key, uint64_t(date), i, kTradeSide)) < keep) kept.push_back(secs[i]);
-      while (int64_t(kept.size()) > bar.volume) kept.erase(kept.begin() + 1);
-      secs.swap(kept);
+        if (i == 0 || i + 1 == secs.size() || Uniform(Draw(base, kThin, i)) < keep) {
+          secs[kept] = secs[i];
+          shape[kept++] = shape[i];
+        }
+      secs.resize(kept);
+      shape.resize(kept);
+      while (int64_t(secs.size()) > bar.volume) {
+        secs.erase(secs.begin() + 1);
+        shape.erase(shape.begin() + 1);
+      }
     }
   }
   const size_t n = secs.size();
@@ -333,9 +539,18 @@ void BuildTrades(const SymbolDef& d, const SessionDay& sd, DaySeries& s) {
   px[n - 1] = bar.close;
   std::vector<size_t> anchors{0};
   if (n >= 4) {
-    size_t h = 1 + size_t(Uniform(Hash(key, uint64_t(date), kAnchor, seed)) * double(n - 2));
-    size_t l = 1 + size_t(Uniform(Hash(key, uint64_t(date), kAnchor + 100, seed)) * double(n - 2));
-    if (l == h) l = h + 1 < n - 1 ? h + 1 : h - 1;
+    // The high and the low some way apart: a day's whole range is not
+    // crossed between two trades.
+    size_t h = 1 + size_t(Uniform(Draw(base, kAnchor)) * double(n - 2));
+    const size_t gap = std::max<size_t>(1, n / 8);
+    const size_t below = h > gap ? h - gap : 0, above = n - 1 > h + gap ? n - 1 - h - gap : 0;
+    size_t l;
+    if (below + above == 0) {
+      l = h + 1 < n - 1 ? h + 1 : h - 1;
+    } else {
+      size_t k = std::min(below + above - 1, size_t(Uniform(Draw(base, kAnchor, 1)) * double(below + above)));
+      l = k < below ? 1 + k : h + gap + (k - below);
+    }
     px[h] = bar.high;
     px[l] = bar.low;
     anchors.push_back(std::min(h, l));
@@ -347,73 +562,79 @@ void BuildTrades(const SymbolDef& d, const SessionDay& sd, DaySeries& s) {
   }
   anchors.push_back(n - 1);
   const double amp = std::max(1, bar.high - bar.low) * 0.45;
+  // Most days the whole range lies in one band of the ladder.
+  const BandSnap band(t, bar.low);
+  const bool oneBand = band.Holds(bar.low) && band.Holds(bar.high);
+  std::vector<double> w, v;
+  w.reserve(n + 1);
+  v.reserve(n + 1);
   for (size_t a = 0; a + 1 < anchors.size(); ++a) {
     size_t i0 = anchors[a], i1 = anchors[a + 1];
     size_t m = i1 - i0;
     if (m <= 1) continue;
-    std::vector<double> w(m + 1, 0.0);
-    for (size_t j = 1; j <= m; ++j) w[j] = w[j - 1] + Normal(Hash(key, uint64_t(date), i0 + j, kBridge ^ seed));
-    double scale = amp / std::sqrt(double(m));
+    // A bridge whose steps follow the bursts: the way from one anchor to the
+    // next is travelled, and wanders, mostly while the market is busy.
+    w.assign(m + 1, 0.0);
+    v.assign(m + 1, 0.0);
+    for (size_t j = 1; j <= m; ++j) {
+      double b = bursts.At(secs[i0 + j]);
+      w[j] = w[j - 1] + b * Normal(Draw(base, kBridge, i0 + j));
+      v[j] = v[j - 1] + b * b;
+    }
+    double scale = amp / std::sqrt(v[m]);
     for (size_t j = 1; j < m; ++j) {
-      double frac = double(j) / double(m);
+      double frac = v[j] / v[m];
       double x = px[i0] + (px[i1] - px[i0]) * frac + (w[j] - frac * w[m]) * scale;
-      int v = SnapNearest(t, int(std::lround(std::max(0.0, x))));
-      px[i0 + j] = std::clamp(v, bar.low, bar.high);
+      x = std::max(0.0, x);
+      int price = oneBand ? RoundPositive(x * band.per) * band.tick : SnapNearest(t, RoundPositive(x));
+      px[i0 + j] = std::clamp(price, bar.low, bar.high);
     }
   }
   // Volumes: heavy at the open and the closing auction; scaled to the day.
-  std::vector<double> raw(n);
+  // Each trade has one lot and its share of the rest, rounded along the
+  // running total so that the day adds up exactly.
+  std::vector<double>& raw = shape;  // each trade's weight replaces its shape
   double sum = 0;
   for (size_t i = 0; i < n; ++i) {
-    double u = Uniform(Hash(key, uint64_t(date), i, kTradeVolume ^ seed));
-    double r = std::pow(0.2 - std::log(std::max(u, 1e-9)), 1.3) * (0.5 + UShape((secs[i] - dayOpen) / span));
+    double x = 0.2 - std::log(std::max(Uniform(Draw(base, kTradeVolume, i)), 1e-9));
+    double r = x * std::sqrt(std::sqrt(x)) * (0.5 + shape[i]);
     if (i == 0 && d.type != 2) r *= 25;
     if (i + 1 == n && sd.closeAuctionEnd) r *= 35;
     raw[i] = r;
     sum += r;
   }
-  std::vector<int32_t> vol(n, 1);
-  int64_t total = std::max<int64_t>(int64_t(n), bar.volume);
-  int64_t assigned = int64_t(n);
-  int64_t rest = total - int64_t(n);
-  if (rest > 0) {
-    std::vector<std::pair<double, size_t>> rem;
-    rem.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-      double share = raw[i] / sum * double(rest);
-      int64_t whole = int64_t(share);
-      vol[i] += int32_t(whole);
-      assigned += whole;
-      rem.push_back({share - double(whole), i});
-    }
-    int64_t left = total - assigned;
-    if (left > 0) {
-      std::partial_sort(rem.begin(), rem.begin() + std::min<int64_t>(left, int64_t(n)), rem.end(),
-                        [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
-      for (int64_t k = 0; k < left; ++k) vol[rem[size_t(k % int64_t(n))].second] += 1;
-    }
-  }
-  s.trades.resize(n);
+  const int64_t rest = std::max<int64_t>(0, bar.volume - int64_t(n));
+  const double perRaw = double(rest) / sum;
+  double running = 0;
+  int64_t given = 0;
+  s.trades.reserve(n);
   int64_t cum = 0, inV = 0, outV = 0, amount = 0;
   int32_t hi = px[0], lo = px[0];
+  const int lowest = TickAt(t, 0);
   for (size_t i = 0; i < n; ++i) {
-    Trade& tr = s.trades[i];
+    running += raw[i] * perRaw;
+    int64_t upto = i + 1 == n ? rest : std::min<int64_t>(rest, int64_t(running + 0.5));
+    int32_t vol = int32_t(1 + std::max<int64_t>(0, upto - given));
+    given = std::max(given, upto);
+    Trade tr;
     tr.t = secs[i];
     tr.price = px[i];
-    tr.vol = vol[i];
-    cum += vol[i];
+    tr.vol = vol;
+    cum += vol;
     hi = std::max(hi, px[i]);
     lo = std::min(lo, px[i]);
     uint8_t side;
-    if (i > 0 && px[i] > px[i - 1])
+    if (px[i] <= lowest)
+      side = 1;  // nothing is bid below the lowest price: it trades at the bid
+    else if (i > 0 && px[i] > px[i - 1])
       side = 2;
     else if (i > 0 && px[i] < px[i - 1])
       side = 1;
     else
-      side = Uniform(Hash(key, uint64_t(date), i, kTradeSide ^ seed)) < 0.5 ? 1 : 2;
+      side = Uniform(Draw(base, kTradeSide, i)) < 0.5 ? 1 : 2;
     tr.side = side;
-    (side == 1 ? inV : outV) += vol[i];
-    amount += int64_t(px[i]) * vol[i];
+    (side == 1 ? inV : outV) += vol;
+    amount += int64_t(px[i]) * vol;
     tr.cumVol = int32_t(std::min<int64_t>(cum, INT32_MAX));
     tr.high = hi;
     tr.low = lo;
@@ -421,6 +642,7 @@ void BuildTrades(const SymbolDef& d, const SessionDay& sd, DaySeries& s) {
     tr.outVol = int32_t(std::min<int64_t>(outV, INT32_MAX));
     tr.count = int32_t(i + 1);
     tr.amount = amount;
+    s.trades.push_back(tr);
   }
 }
 

@@ -33,64 +33,65 @@ struct TwRow {
   double liquidity; // trade chance per second
   double dividend;
   const char* industry;
+  double market;    // correlation of daily returns with the market
 };
 
 // Taiwan listed and OTC stocks and ETFs.
 const TwRow kTaiwan[] = {
-    {"2330", "台積電", "台灣積體電路製造股份有限公司", "TSMC", "Taiwan Semiconductor Manufacturing Co., Ltd.", 1, 1, 1080, 0.016, 32000, 0.92, 18, "G24"},
-    {"2317", "鴻海", "鴻海精密工業股份有限公司", "Hon Hai", "Hon Hai Precision Industry Co., Ltd.", 1, 1, 182, 0.018, 60000, 0.9, 5.4, "G28"},
-    {"2454", "聯發科", "聯發科技股份有限公司", "MediaTek", "MediaTek Inc.", 1, 1, 1310, 0.019, 6000, 0.7, 55, "G24"},
-    {"2308", "台達電", "台達電子工業股份有限公司", "Delta", "Delta Electronics, Inc.", 1, 1, 402, 0.017, 9000, 0.6, 5.6, "G28"},
-    {"2412", "中華電", "中華電信股份有限公司", "Chunghwa Telecom", "Chunghwa Telecom Co., Ltd.", 1, 1, 126, 0.006, 8000, 0.45, 4.7, "G27"},
-    {"2881", "富邦金", "富邦金融控股股份有限公司", "Fubon FHC", "Fubon Financial Holding Co., Ltd.", 1, 1, 86.5, 0.013, 25000, 0.7, 3.0, "G17"},
-    {"2882", "國泰金", "國泰金融控股股份有限公司", "Cathay FHC", "Cathay Financial Holding Co., Ltd.", 1, 1, 61.2, 0.013, 30000, 0.7, 2.0, "G17"},
-    {"2891", "中信金", "中國信託金融控股股份有限公司", "CTBC FHC", "CTBC Financial Holding Co., Ltd.", 1, 1, 38.6, 0.011, 40000, 0.7, 1.4, "G17"},
-    {"2886", "兆豐金", "兆豐金融控股股份有限公司", "Mega FHC", "Mega Financial Holding Co., Ltd.", 1, 1, 40.1, 0.009, 22000, 0.6, 1.6, "G17"},
-    {"2884", "玉山金", "玉山金融控股股份有限公司", "E.SUN FHC", "E.SUN Financial Holding Co., Ltd.", 1, 1, 28.4, 0.009, 35000, 0.6, 0.8, "G17"},
-    {"2303", "聯電", "聯華電子股份有限公司", "UMC", "United Microelectronics Corp.", 1, 1, 48.3, 0.017, 55000, 0.8, 3.0, "G24"},
-    {"2002", "中鋼", "中國鋼鐵股份有限公司", "China Steel", "China Steel Corporation", 1, 1, 22.15, 0.011, 30000, 0.6, 0.35, "G10"},
-    {"1301", "台塑", "台灣塑膠工業股份有限公司", "Formosa Plastics", "Formosa Plastics Corporation", 1, 1, 45.6, 0.014, 12000, 0.5, 1.0, "G03"},
-    {"1303", "南亞", "南亞塑膠工業股份有限公司", "Nan Ya Plastics", "Nan Ya Plastics Corporation", 1, 1, 50.3, 0.015, 14000, 0.5, 0.9, "G03"},
-    {"2603", "長榮", "長榮海運股份有限公司", "Evergreen", "Evergreen Marine Corporation (Taiwan) Ltd.", 1, 1, 205, 0.024, 20000, 0.75, 10, "G15"},
-    {"2609", "陽明", "陽明海運股份有限公司", "Yang Ming", "Yang Ming Marine Transport Corporation", 1, 1, 71.5, 0.026, 28000, 0.75, 4.5, "G15"},
-    {"2615", "萬海", "萬海航運股份有限公司", "Wan Hai", "Wan Hai Lines Ltd.", 1, 1, 80.2, 0.027, 15000, 0.6, 3.0, "G15"},
-    {"3008", "大立光", "大立光電股份有限公司", "Largan", "Largan Precision Co., Ltd.", 1, 1, 2485, 0.02, 700, 0.35, 73, "G26"},
-    {"2382", "廣達", "廣達電腦股份有限公司", "Quanta", "Quanta Computer Inc.", 1, 1, 281, 0.021, 14000, 0.7, 9, "G25"},
-    {"2357", "華碩", "華碩電腦股份有限公司", "Asus", "ASUSTeK Computer Inc.", 1, 1, 552, 0.016, 3000, 0.45, 23, "G25"},
-    {"3711", "日月光投控", "日月光投資控股股份有限公司", "ASEH", "ASE Technology Holding Co., Ltd.", 1, 1, 152.5, 0.018, 12000, 0.6, 5.2, "G24"},
-    {"2379", "瑞昱", "瑞昱半導體股份有限公司", "Realtek", "Realtek Semiconductor Corp.", 1, 1, 505, 0.019, 2500, 0.4, 25, "G24"},
-    {"3034", "聯詠", "聯詠科技股份有限公司", "Novatek", "Novatek Microelectronics Corp.", 1, 1, 482, 0.018, 2000, 0.4, 30, "G24"},
-    {"2912", "統一超", "統一超商股份有限公司", "President Chain Store", "President Chain Store Corporation", 1, 1, 262, 0.008, 1200, 0.3, 10, "G18"},
-    {"1216", "統一", "統一企業股份有限公司", "Uni-President", "Uni-President Enterprises Corp.", 1, 1, 80.6, 0.009, 8000, 0.45, 3.5, "G20"},
-    {"2207", "和泰車", "和泰汽車股份有限公司", "Hotai Motor", "Hotai Motor Co., Ltd.", 1, 1, 598, 0.012, 600, 0.25, 20, "G12"},
-    {"2327", "國巨", "國巨股份有限公司", "Yageo", "Yageo Corporation", 1, 1, 603, 0.022, 4000, 0.5, 20, "G28"},
-    {"2395", "研華", "研華股份有限公司", "Advantech", "Advantech Co., Ltd.", 1, 1, 352, 0.013, 1000, 0.3, 9.5, "G25"},
-    {"2408", "南亞科", "南亞科技股份有限公司", "Nanya Tech", "Nanya Technology Corporation", 1, 1, 45.2, 0.024, 25000, 0.65, 0.6, "G24"},
-    {"5880", "合庫金", "合作金庫金融控股股份有限公司", "TCFHC", "Taiwan Cooperative Financial Holding Co., Ltd.", 1, 1, 27.1, 0.007, 15000, 0.5, 1.0, "G17"},
-    {"2892", "第一金", "第一金融控股股份有限公司", "First FHC", "First Financial Holding Co., Ltd.", 1, 1, 28.05, 0.007, 18000, 0.5, 1.0, "G17"},
-    {"2880", "華南金", "華南金融控股股份有限公司", "Hua Nan FHC", "Hua Nan Financial Holdings Co., Ltd.", 1, 1, 27.35, 0.007, 16000, 0.5, 0.8, "G17"},
-    {"2885", "元大金", "元大金融控股股份有限公司", "Yuanta FHC", "Yuanta Financial Holding Co., Ltd.", 1, 1, 32.4, 0.009, 30000, 0.6, 1.2, "G17"},
-    {"1101", "台泥", "台灣水泥股份有限公司", "TCC", "Taiwan Cement Corp.", 1, 1, 32.6, 0.01, 20000, 0.55, 1.0, "G01"},
-    {"2809", "京城銀", "京城商業銀行股份有限公司", "King's Town Bank", "King's Town Bank Co., Ltd.", 1, 1, 50.4, 0.01, 3000, 0.35, 3.0, "G17"},
-    {"2801", "彰銀", "彰化商業銀行股份有限公司", "Chang Hwa Bank", "Chang Hwa Commercial Bank, Ltd.", 1, 1, 18.25, 0.007, 14000, 0.45, 0.6, "G17"},
-    {"6505", "台塑化", "台塑石化股份有限公司", "FPCC", "Formosa Petrochemical Corporation", 1, 1, 50.8, 0.011, 5000, 0.35, 1.2, "G20"},
-    {"2345", "智邦", "智邦科技股份有限公司", "Accton", "Accton Technology Corporation", 1, 1, 705, 0.024, 3500, 0.5, 14, "G27"},
-    {"3231", "緯創", "緯創資通股份有限公司", "Wistron", "Wistron Corporation", 1, 1, 110.5, 0.024, 40000, 0.75, 3.3, "G25"},
-    {"2356", "英業達", "英業達股份有限公司", "Inventec", "Inventec Corporation", 1, 1, 48.75, 0.02, 25000, 0.6, 2.0, "G25"},
-    {"0050", "元大台灣50", "元大台灣卓越50證券投資信託基金", "Yuanta Taiwan 50", "Yuanta/P-shares Taiwan Top 50 ETF", 1, 3, 192.5, 0.012, 15000, 0.75, 4.0, "G00"},
-    {"0056", "元大高股息", "元大台灣高股息證券投資信託基金", "Yuanta High Dividend", "Yuanta Taiwan Dividend Plus ETF", 1, 3, 36.12, 0.009, 30000, 0.7, 2.2, "G00"},
-    {"00878", "國泰永續高股息", "國泰台灣ESG永續高股息ETF證券投資信託基金", "Cathay ESG High Dividend", "Cathay MSCI Taiwan ESG Sustainability High Dividend Yield ETF", 1, 3, 22.35, 0.008, 45000, 0.7, 1.4, "G00"},
-    {"006208", "富邦台50", "富邦台灣釆吉50證券投資信託基金", "Fubon Taiwan 50", "Fubon FTSE TWSE Taiwan 50 ETF", 1, 3, 111.2, 0.012, 5000, 0.5, 2.5, "G00"},
-    {"6488", "環球晶", "環球晶圓股份有限公司", "GlobalWafers", "GlobalWafers Co., Ltd.", 3, 2, 452, 0.022, 3000, 0.5, 18, "G24"},
-    {"5347", "世界", "世界先進積體電路股份有限公司", "Vanguard", "Vanguard International Semiconductor Corp.", 3, 2, 92.4, 0.019, 12000, 0.6, 4.5, "G24"},
-    {"8069", "元太", "元太科技工業股份有限公司", "E Ink", "E Ink Holdings Inc.", 3, 2, 232, 0.022, 6000, 0.55, 3.8, "G26"},
-    {"3105", "穩懋", "穩懋半導體股份有限公司", "WIN Semi", "WIN Semiconductors Corp.", 3, 2, 121.5, 0.023, 8000, 0.5, 2.5, "G24"},
-    {"5274", "信驊", "信驊科技股份有限公司", "ASPEED", "ASPEED Technology Inc.", 3, 2, 3510, 0.024, 400, 0.3, 50, "G24"},
-    {"3293", "鈊象", "鈊象電子股份有限公司", "IGS", "International Games System Co., Ltd.", 3, 2, 802, 0.02, 1200, 0.35, 30, "G29"},
-    {"3529", "力旺", "力旺電子股份有限公司", "eMemory", "eMemory Technology Inc.", 3, 2, 2490, 0.025, 600, 0.3, 15, "G24"},
-    {"8299", "群聯", "群聯電子股份有限公司", "Phison", "Phison Electronics Corp.", 3, 2, 505, 0.022, 4000, 0.45, 18, "G24"},
-    {"6274", "台燿", "台燿科技股份有限公司", "TUC", "Taiwan Union Technology Corp.", 3, 2, 201.5, 0.025, 5000, 0.45, 5, "G28"},
-    {"4966", "譜瑞-KY", "譜瑞科技股份有限公司", "Parade", "Parade Technologies, Ltd.", 3, 2, 702, 0.023, 1500, 0.35, 20, "G24"},
+    {"2330", "台積電", "台灣積體電路製造股份有限公司", "TSMC", "Taiwan Semiconductor Manufacturing Co., Ltd.", 1, 1, 1080, 0.016, 32000, 0.92, 18, "G24", 0.85},
+    {"2317", "鴻海", "鴻海精密工業股份有限公司", "Hon Hai", "Hon Hai Precision Industry Co., Ltd.", 1, 1, 182, 0.018, 60000, 0.9, 5.4, "G28", 0.62},
+    {"2454", "聯發科", "聯發科技股份有限公司", "MediaTek", "MediaTek Inc.", 1, 1, 1310, 0.019, 6000, 0.7, 55, "G24", 0.62},
+    {"2308", "台達電", "台達電子工業股份有限公司", "Delta", "Delta Electronics, Inc.", 1, 1, 402, 0.017, 9000, 0.6, 5.6, "G28", 0.6},
+    {"2412", "中華電", "中華電信股份有限公司", "Chunghwa Telecom", "Chunghwa Telecom Co., Ltd.", 1, 1, 126, 0.006, 8000, 0.45, 4.7, "G27", 0.35},
+    {"2881", "富邦金", "富邦金融控股股份有限公司", "Fubon FHC", "Fubon Financial Holding Co., Ltd.", 1, 1, 86.5, 0.013, 25000, 0.7, 3.0, "G17", 0.6},
+    {"2882", "國泰金", "國泰金融控股股份有限公司", "Cathay FHC", "Cathay Financial Holding Co., Ltd.", 1, 1, 61.2, 0.013, 30000, 0.7, 2.0, "G17", 0.6},
+    {"2891", "中信金", "中國信託金融控股股份有限公司", "CTBC FHC", "CTBC Financial Holding Co., Ltd.", 1, 1, 38.6, 0.011, 40000, 0.7, 1.4, "G17", 0.6},
+    {"2886", "兆豐金", "兆豐金融控股股份有限公司", "Mega FHC", "Mega Financial Holding Co., Ltd.", 1, 1, 40.1, 0.009, 22000, 0.6, 1.6, "G17", 0.5},
+    {"2884", "玉山金", "玉山金融控股股份有限公司", "E.SUN FHC", "E.SUN Financial Holding Co., Ltd.", 1, 1, 28.4, 0.009, 35000, 0.6, 0.8, "G17", 0.5},
+    {"2303", "聯電", "聯華電子股份有限公司", "UMC", "United Microelectronics Corp.", 1, 1, 48.3, 0.017, 55000, 0.8, 3.0, "G24", 0.6},
+    {"2002", "中鋼", "中國鋼鐵股份有限公司", "China Steel", "China Steel Corporation", 1, 1, 22.15, 0.011, 30000, 0.6, 0.35, "G10", 0.5},
+    {"1301", "台塑", "台灣塑膠工業股份有限公司", "Formosa Plastics", "Formosa Plastics Corporation", 1, 1, 45.6, 0.014, 12000, 0.5, 1.0, "G03", 0.55},
+    {"1303", "南亞", "南亞塑膠工業股份有限公司", "Nan Ya Plastics", "Nan Ya Plastics Corporation", 1, 1, 50.3, 0.015, 14000, 0.5, 0.9, "G03", 0.55},
+    {"2603", "長榮", "長榮海運股份有限公司", "Evergreen", "Evergreen Marine Corporation (Taiwan) Ltd.", 1, 1, 205, 0.024, 20000, 0.75, 10, "G15", 0.42},
+    {"2609", "陽明", "陽明海運股份有限公司", "Yang Ming", "Yang Ming Marine Transport Corporation", 1, 1, 71.5, 0.026, 28000, 0.75, 4.5, "G15", 0.4},
+    {"2615", "萬海", "萬海航運股份有限公司", "Wan Hai", "Wan Hai Lines Ltd.", 1, 1, 80.2, 0.027, 15000, 0.6, 3.0, "G15", 0.4},
+    {"3008", "大立光", "大立光電股份有限公司", "Largan", "Largan Precision Co., Ltd.", 1, 1, 2485, 0.02, 700, 0.35, 73, "G26", 0.45},
+    {"2382", "廣達", "廣達電腦股份有限公司", "Quanta", "Quanta Computer Inc.", 1, 1, 281, 0.021, 14000, 0.7, 9, "G25", 0.5},
+    {"2357", "華碩", "華碩電腦股份有限公司", "Asus", "ASUSTeK Computer Inc.", 1, 1, 552, 0.016, 3000, 0.45, 23, "G25", 0.55},
+    {"3711", "日月光投控", "日月光投資控股股份有限公司", "ASEH", "ASE Technology Holding Co., Ltd.", 1, 1, 152.5, 0.018, 12000, 0.6, 5.2, "G24", 0.6},
+    {"2379", "瑞昱", "瑞昱半導體股份有限公司", "Realtek", "Realtek Semiconductor Corp.", 1, 1, 505, 0.019, 2500, 0.4, 25, "G24", 0.55},
+    {"3034", "聯詠", "聯詠科技股份有限公司", "Novatek", "Novatek Microelectronics Corp.", 1, 1, 482, 0.018, 2000, 0.4, 30, "G24", 0.55},
+    {"2912", "統一超", "統一超商股份有限公司", "President Chain Store", "President Chain Store Corporation", 1, 1, 262, 0.008, 1200, 0.3, 10, "G18", 0.35},
+    {"1216", "統一", "統一企業股份有限公司", "Uni-President", "Uni-President Enterprises Corp.", 1, 1, 80.6, 0.009, 8000, 0.45, 3.5, "G20", 0.5},
+    {"2207", "和泰車", "和泰汽車股份有限公司", "Hotai Motor", "Hotai Motor Co., Ltd.", 1, 1, 598, 0.012, 600, 0.25, 20, "G12", 0.42},
+    {"2327", "國巨", "國巨股份有限公司", "Yageo", "Yageo Corporation", 1, 1, 603, 0.022, 4000, 0.5, 20, "G28", 0.5},
+    {"2395", "研華", "研華股份有限公司", "Advantech", "Advantech Co., Ltd.", 1, 1, 352, 0.013, 1000, 0.3, 9.5, "G25", 0.48},
+    {"2408", "南亞科", "南亞科技股份有限公司", "Nanya Tech", "Nanya Technology Corporation", 1, 1, 45.2, 0.024, 25000, 0.65, 0.6, "G24", 0.5},
+    {"5880", "合庫金", "合作金庫金融控股股份有限公司", "TCFHC", "Taiwan Cooperative Financial Holding Co., Ltd.", 1, 1, 27.1, 0.007, 15000, 0.5, 1.0, "G17", 0.48},
+    {"2892", "第一金", "第一金融控股股份有限公司", "First FHC", "First Financial Holding Co., Ltd.", 1, 1, 28.05, 0.007, 18000, 0.5, 1.0, "G17", 0.52},
+    {"2880", "華南金", "華南金融控股股份有限公司", "Hua Nan FHC", "Hua Nan Financial Holdings Co., Ltd.", 1, 1, 27.35, 0.007, 16000, 0.5, 0.8, "G17", 0.52},
+    {"2885", "元大金", "元大金融控股股份有限公司", "Yuanta FHC", "Yuanta Financial Holding Co., Ltd.", 1, 1, 32.4, 0.009, 30000, 0.6, 1.2, "G17", 0.6},
+    {"1101", "台泥", "台灣水泥股份有限公司", "TCC", "Taiwan Cement Corp.", 1, 1, 32.6, 0.01, 20000, 0.55, 1.0, "G01", 0.5},
+    {"2809", "京城銀", "京城商業銀行股份有限公司", "King's Town Bank", "King's Town Bank Co., Ltd.", 1, 1, 50.4, 0.01, 3000, 0.35, 3.0, "G17", 0.35},
+    {"2801", "彰銀", "彰化商業銀行股份有限公司", "Chang Hwa Bank", "Chang Hwa Commercial Bank, Ltd.", 1, 1, 18.25, 0.007, 14000, 0.45, 0.6, "G17", 0.45},
+    {"6505", "台塑化", "台塑石化股份有限公司", "FPCC", "Formosa Petrochemical Corporation", 1, 1, 50.8, 0.011, 5000, 0.35, 1.2, "G20", 0.42},
+    {"2345", "智邦", "智邦科技股份有限公司", "Accton", "Accton Technology Corporation", 1, 1, 705, 0.024, 3500, 0.5, 14, "G27", 0.45},
+    {"3231", "緯創", "緯創資通股份有限公司", "Wistron", "Wistron Corporation", 1, 1, 110.5, 0.024, 40000, 0.75, 3.3, "G25", 0.5},
+    {"2356", "英業達", "英業達股份有限公司", "Inventec", "Inventec Corporation", 1, 1, 48.75, 0.02, 25000, 0.6, 2.0, "G25", 0.5},
+    {"0050", "元大台灣50", "元大台灣卓越50證券投資信託基金", "Yuanta Taiwan 50", "Yuanta/P-shares Taiwan Top 50 ETF", 1, 3, 192.5, 0.012, 15000, 0.75, 4.0, "G00", 0.97},
+    {"0056", "元大高股息", "元大台灣高股息證券投資信託基金", "Yuanta High Dividend", "Yuanta Taiwan Dividend Plus ETF", 1, 3, 36.12, 0.009, 30000, 0.7, 2.2, "G00", 0.85},
+    {"00878", "國泰永續高股息", "國泰台灣ESG永續高股息ETF證券投資信託基金", "Cathay ESG High Dividend", "Cathay MSCI Taiwan ESG Sustainability High Dividend Yield ETF", 1, 3, 22.35, 0.008, 45000, 0.7, 1.4, "G00", 0.86},
+    {"006208", "富邦台50", "富邦台灣釆吉50證券投資信託基金", "Fubon Taiwan 50", "Fubon FTSE TWSE Taiwan 50 ETF", 1, 3, 111.2, 0.012, 5000, 0.5, 2.5, "G00", 0.97},
+    {"6488", "環球晶", "環球晶圓股份有限公司", "GlobalWafers", "GlobalWafers Co., Ltd.", 3, 2, 452, 0.022, 3000, 0.5, 18, "G24", 0.5},
+    {"5347", "世界", "世界先進積體電路股份有限公司", "Vanguard", "Vanguard International Semiconductor Corp.", 3, 2, 92.4, 0.019, 12000, 0.6, 4.5, "G24", 0.52},
+    {"8069", "元太", "元太科技工業股份有限公司", "E Ink", "E Ink Holdings Inc.", 3, 2, 232, 0.022, 6000, 0.55, 3.8, "G26", 0.45},
+    {"3105", "穩懋", "穩懋半導體股份有限公司", "WIN Semi", "WIN Semiconductors Corp.", 3, 2, 121.5, 0.023, 8000, 0.5, 2.5, "G24", 0.45},
+    {"5274", "信驊", "信驊科技股份有限公司", "ASPEED", "ASPEED Technology Inc.", 3, 2, 3510, 0.024, 400, 0.3, 50, "G24", 0.45},
+    {"3293", "鈊象", "鈊象電子股份有限公司", "IGS", "International Games System Co., Ltd.", 3, 2, 802, 0.02, 1200, 0.35, 30, "G29", 0.35},
+    {"3529", "力旺", "力旺電子股份有限公司", "eMemory", "eMemory Technology Inc.", 3, 2, 2490, 0.025, 600, 0.3, 15, "G24", 0.42},
+    {"8299", "群聯", "群聯電子股份有限公司", "Phison", "Phison Electronics Corp.", 3, 2, 505, 0.022, 4000, 0.45, 18, "G24", 0.45},
+    {"6274", "台燿", "台燿科技股份有限公司", "TUC", "Taiwan Union Technology Corp.", 3, 2, 201.5, 0.025, 5000, 0.45, 5, "G28", 0.42},
+    {"4966", "譜瑞-KY", "譜瑞科技股份有限公司", "Parade", "Parade Technologies, Ltd.", 3, 2, 702, 0.023, 1500, 0.35, 20, "G24", 0.45},
 };
 
 struct IndexRow {
@@ -102,23 +103,24 @@ struct IndexRow {
   double vol;
   Region region;
   SessionKind session;
+  double market;
 };
 
 const IndexRow kIndices[] = {
-    {"TSE.TW", "加權指數", "TAIEX", 1, 23150, 0.011, Region::TW, SessionKind::TwIndex},
-    {"OTC.TW", "櫃買指數", "TPEx Index", 3, 262.5, 0.012, Region::TW, SessionKind::TwIndex},
-    {"TSEA.TW", "不含金融指數", "TAIEX ex Finance", 1, 21450, 0.011, Region::TW, SessionKind::TwIndex},
-    {"TSEB.TW", "不含電子指數", "TAIEX ex Electronics", 1, 19880, 0.009, Region::TW, SessionKind::TwIndex},
-    {"TSEADV.TW", "加權漲跌家數", "TAIEX Advance Decline", 1, 1000, 0.01, Region::TW, SessionKind::TwIndex},
-    {"TSE23.TW", "電子類指數", "Electronics Index", 1, 1385, 0.013, Region::TW, SessionKind::TwIndex},
-    {"TSE28.TW", "金融保險類指數", "Finance and Insurance Index", 1, 2210, 0.009, Region::TW, SessionKind::TwIndex},
-    {"TW50.TW", "臺灣50指數", "FTSE TWSE Taiwan 50 Index", 1, 21230, 0.011, Region::TW, SessionKind::TwIndex},
-    {"TPFI.TW", "臺灣發達指數", "TWSE Taiwan Mid-Cap 100 Index", 1, 15320, 0.01, Region::TW, SessionKind::TwIndex},
-    {"DJEI.TE", "興櫃指數", "Emerging Stock Index", 4, 1105, 0.009, Region::TW, SessionKind::TwIndex},
-    {"HSI.HK", "恒生指數", "Hang Seng Index", 7, 19850, 0.013, Region::HK, SessionKind::HkStock},
-    {"000001.SH", "上證指數", "SSE Composite Index", 8, 3310, 0.011, Region::CN, SessionKind::CnStock},
-    {"399001.SZ", "深證成指", "SZSE Component Index", 9, 10450, 0.013, Region::CN, SessionKind::CnStock},
-    {"399106.SZ", "深證綜指", "SZSE Composite Index", 9, 1985, 0.013, Region::CN, SessionKind::CnStock},
+    {"TSE.TW", "加權指數", "TAIEX", 1, 23150, 0.011, Region::TW, SessionKind::TwIndex, 0.99},
+    {"OTC.TW", "櫃買指數", "TPEx Index", 3, 262.5, 0.012, Region::TW, SessionKind::TwIndex, 0.85},
+    {"TSEA.TW", "不含金融指數", "TAIEX ex Finance", 1, 21450, 0.011, Region::TW, SessionKind::TwIndex, 0.96},
+    {"TSEB.TW", "不含電子指數", "TAIEX ex Electronics", 1, 19880, 0.009, Region::TW, SessionKind::TwIndex, 0.9},
+    {"TSEADV.TW", "加權漲跌家數", "TAIEX Advance Decline", 1, 1000, 0.01, Region::TW, SessionKind::TwIndex, 0.9},
+    {"TSE23.TW", "電子類指數", "Electronics Index", 1, 1385, 0.013, Region::TW, SessionKind::TwIndex, 0.94},
+    {"TSE28.TW", "金融保險類指數", "Finance and Insurance Index", 1, 2210, 0.009, Region::TW, SessionKind::TwIndex, 0.8},
+    {"TW50.TW", "臺灣50指數", "FTSE TWSE Taiwan 50 Index", 1, 21230, 0.011, Region::TW, SessionKind::TwIndex, 0.98},
+    {"TPFI.TW", "臺灣發達指數", "TWSE Taiwan Mid-Cap 100 Index", 1, 15320, 0.01, Region::TW, SessionKind::TwIndex, 0.9},
+    {"DJEI.TE", "興櫃指數", "Emerging Stock Index", 4, 1105, 0.009, Region::TW, SessionKind::TwIndex, 0.6},
+    {"HSI.HK", "恒生指數", "Hang Seng Index", 7, 19850, 0.013, Region::HK, SessionKind::HkStock, 0.98},
+    {"000001.SH", "上證指數", "SSE Composite Index", 8, 3310, 0.011, Region::CN, SessionKind::CnStock, 0.97},
+    {"399001.SZ", "深證成指", "SZSE Component Index", 9, 10450, 0.013, Region::CN, SessionKind::CnStock, 0.93},
+    {"399106.SZ", "深證綜指", "SZSE Composite Index", 9, 1985, 0.013, Region::CN, SessionKind::CnStock, 0.93},
 };
 
 struct ForeignRow {
@@ -133,25 +135,26 @@ struct ForeignRow {
   double lots;
   double liquidity;
   int unit;
+  double market;
 };
 
 const ForeignRow kForeign[] = {
-    {"00700.HK", "騰訊控股", "騰訊控股有限公司", "Tencent", 7, 2, 412.6, 0.019, 150000, 0.8, 100},
-    {"00005.HK", "滙豐控股", "滙豐控股有限公司", "HSBC Holdings", 7, 2, 78.45, 0.011, 200000, 0.7, 400},
-    {"00941.HK", "中國移動", "中國移動有限公司", "China Mobile", 7, 2, 76.2, 0.01, 120000, 0.6, 500},
-    {"09988.HK", "阿里巴巴-SW", "阿里巴巴集團控股有限公司", "Alibaba", 7, 2, 88.35, 0.024, 300000, 0.85, 100},
-    {"01299.HK", "友邦保險", "友邦保險控股有限公司", "AIA", 7, 2, 58.9, 0.016, 160000, 0.65, 200},
-    {"600519.SH", "貴州茅台", "貴州茅台酒股份有限公司", "Kweichow Moutai", 8, 101, 1528, 0.016, 30000, 0.6, 100},
-    {"601318.SH", "中國平安", "中國平安保險(集團)股份有限公司", "Ping An", 8, 101, 47.85, 0.017, 600000, 0.8, 100},
+    {"00700.HK", "騰訊控股", "騰訊控股有限公司", "Tencent", 7, 2, 412.6, 0.019, 150000, 0.8, 100, 0.7},
+    {"00005.HK", "滙豐控股", "滙豐控股有限公司", "HSBC Holdings", 7, 2, 78.45, 0.011, 200000, 0.7, 400, 0.6},
+    {"00941.HK", "中國移動", "中國移動有限公司", "China Mobile", 7, 2, 76.2, 0.01, 120000, 0.6, 500, 0.5},
+    {"09988.HK", "阿里巴巴-SW", "阿里巴巴集團控股有限公司", "Alibaba", 7, 2, 88.35, 0.024, 300000, 0.85, 100, 0.65},
+    {"01299.HK", "友邦保險", "友邦保險控股有限公司", "AIA", 7, 2, 58.9, 0.016, 160000, 0.65, 200, 0.65},
+    {"600519.SH", "貴州茅台", "貴州茅台酒股份有限公司", "Kweichow Moutai", 8, 101, 1528, 0.016, 30000, 0.6, 100, 0.55},
+    {"601318.SH", "中國平安", "中國平安保險(集團)股份有限公司", "Ping An", 8, 101, 47.85, 0.017, 600000, 0.8, 100, 0.65},
     // The same code as the Shanghai composite index (000001.SH).
-    {"000001.SZ", "平安銀行", "平安銀行股份有限公司", "Ping An Bank", 9, 101, 11.52, 0.014, 800000, 0.75, 100},
-    {"000858.SZ", "五糧液", "宜賓五糧液股份有限公司", "Wuliangye", 9, 101, 132.4, 0.019, 200000, 0.7, 100},
-    {"300750.SZ", "寧德時代", "寧德時代新能源科技股份有限公司", "CATL", 9, 101, 212.8, 0.024, 250000, 0.75, 100},
-    {"AAPL.US", "蘋果", "蘋果公司", "Apple", 12, 102, 228.5, 0.016, 500000, 0.95, 1},
-    {"MSFT.US", "微軟", "微軟公司", "Microsoft", 12, 102, 421.3, 0.014, 200000, 0.9, 1},
-    {"NVDA.US", "輝達", "輝達公司", "NVIDIA", 12, 102, 138.2, 0.03, 2500000, 0.95, 1},
-    {"TSM.US", "台積電ADR", "台灣積體電路製造公司美國存託憑證", "TSMC ADR", 12, 102, 196.4, 0.02, 150000, 0.85, 1},
-    {"JPM_C.US", "摩根大通", "摩根大通公司", "JPMorgan Chase", 12, 102, 218.7, 0.013, 90000, 0.8, 1},
+    {"000001.SZ", "平安銀行", "平安銀行股份有限公司", "Ping An Bank", 9, 101, 11.52, 0.014, 800000, 0.75, 100, 0.6},
+    {"000858.SZ", "五糧液", "宜賓五糧液股份有限公司", "Wuliangye", 9, 101, 132.4, 0.019, 200000, 0.7, 100, 0.55},
+    {"300750.SZ", "寧德時代", "寧德時代新能源科技股份有限公司", "CATL", 9, 101, 212.8, 0.024, 250000, 0.75, 100, 0.55},
+    {"AAPL.US", "蘋果", "蘋果公司", "Apple", 12, 102, 228.5, 0.016, 500000, 0.95, 1, 0.75},
+    {"MSFT.US", "微軟", "微軟公司", "Microsoft", 12, 102, 421.3, 0.014, 200000, 0.9, 1, 0.75},
+    {"NVDA.US", "輝達", "輝達公司", "NVIDIA", 12, 102, 138.2, 0.03, 2500000, 0.95, 1, 0.6},
+    {"TSM.US", "台積電ADR", "台灣積體電路製造公司美國存託憑證", "TSMC ADR", 12, 102, 196.4, 0.02, 150000, 0.85, 1, 0.6},
+    {"JPM_C.US", "摩根大通", "摩根大通公司", "JPMorgan Chase", 12, 102, 218.7, 0.013, 90000, 0.8, 1, 0.6},
 };
 
 const ExchangeDef kExchanges[] = {
@@ -252,6 +255,7 @@ void Universe::BuildTaiwan() {
     d.session = r.session;
     d.basePrice = r.level;
     d.volatility = r.vol;
+    d.marketLoad = r.market;
     d.avgVolume = r.level * 20;  // turnover, in millions
     d.liquidity = 1;
     d.volumeUnit = 1;
@@ -276,6 +280,7 @@ void Universe::BuildTaiwan() {
     d.session = SessionKind::TwStock;
     d.basePrice = r.price;
     d.volatility = r.vol;
+    d.marketLoad = r.market;
     d.avgVolume = r.lots;
     d.liquidity = r.liquidity;
     d.dividend = r.dividend;
@@ -586,6 +591,7 @@ void Universe::BuildForeign() {
     d.efull = r.ename;
     d.basePrice = r.price;
     d.volatility = r.vol;
+    d.marketLoad = r.market;
     d.avgVolume = r.lots;
     d.liquidity = r.liquidity;
     d.tradeUnit = r.unit;
@@ -630,6 +636,7 @@ void Universe::BuildForeign() {
     d.ename = r.ename;
     d.basePrice = r.rate;
     d.volatility = 0.003;
+    d.marketLoad = 0.5;  // the dollar moves them together
     d.avgVolume = 5000;
     d.liquidity = 0.5;
     d.region = Region::FX;

@@ -78,6 +78,7 @@ struct SymbolDef {
   SessionKind session = SessionKind::None;
   double basePrice = 0;   // a typical price in real units
   double volatility = 0;  // daily standard deviation of returns
+  double marketLoad = 0;  // correlation of daily returns with the region's market
   double avgVolume = 0;   // lots per day
   double liquidity = 0;   // chance of a trade in a second at mid-day
   double dividend = 0;    // yearly cash dividend in real units

@@ -135,7 +135,10 @@ TEST_F(KoStockPushTest, SubscribedWindowGetsQuoteAndTickNoticesForAMinute) {
   EXPECT_GE(grew, 1);
   EXPECT_GT(lastVolume, volumeBefore);
   EXPECT_GT(key.GetTickCurrentIndex(1, 0), before);
-  EXPECT_EQ(key.GetTickField(1, key.GetTickCurrentIndex(1, 0) - 1, 47) / 60, 10 * 60 + 1);
+  // The newest trade came within the minute that passed.
+  LONG newest = key.GetTickField(1, key.GetTickCurrentIndex(1, 0) - 1, 47);
+  EXPECT_GT(newest, 10 * 3600);
+  EXPECT_LE(newest, 10 * 3600 + 60);
 
   // After RemoveTickID the window hears nothing more.
   ASSERT_TRUE(key.RemoveTickID(1, TRUE, hwnd, 0));

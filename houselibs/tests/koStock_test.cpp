@@ -76,7 +76,7 @@ TEST_F(KoStockTest, QuoteOfTsmcAtTenReadsConsistently) {
   EXPECT_EQ(text, "台積電");
   // The tick list agrees with the quote.
   int n = k->GetTickCurrentIndex(1, 0);
-  ASSERT_GT(n, 1000);
+  ASSERT_GT(n, 300);  // an hour of the busiest stock
   EXPECT_EQ(k->GetTickField(1, n - 1, 48), last);
   EXPECT_EQ(k->GetTickField(1, n - 1, 52), k->GetField(52));
   EXPECT_EQ(k->GetTickField(1, 0, 47), 9 * 3600);

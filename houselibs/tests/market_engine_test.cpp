@@ -65,6 +65,25 @@ TEST(MarketLadder, TaiwanStockBands) {
   EXPECT_EQ(LimitDown(t, 4815), 4335);
 }
 
+// Every band starts and ends on a multiple of its tick, and ticks grow from
+// band to band: one tick at two prices means one band between them.
+TEST(MarketLadder, BandsAreWholeTicks) {
+  for (int type : SpreadTableTypes()) {
+    const SpreadTable& t = *FindSpreadTable(type);
+    SCOPED_TRACE(type);
+    for (size_t i = 0; i < t.bands.size(); ++i) {
+      const Band& b = t.bands[i];
+      EXPECT_EQ(b.lower % b.tick, 0);
+      if (b.upper != kOpenUpper) {
+        EXPECT_EQ(b.upper % b.tick, 0);
+      }
+      if (i > 0) {
+        EXPECT_GT(b.tick, t.bands[i - 1].tick);
+      }
+    }
+  }
+}
+
 TEST(MarketSessions, TaiwanStockDay) {
   const SymbolDef& d = Def("2330.TW");
   struct Case {
