@@ -1,11 +1,25 @@
 #include "app/StockMgr.h"
 
+#include "app/koApp.h"
+#include "core/endpoints/StrategyStoreURL.h"
 #include "core/util/TAConvertMgr.h"
 #include "koSymbol/koSymbol.h"
+#include "koUtil/APInfoUtil.h"
+#include "settings/URLInfo.h"
 
 CStockMgr* g_pStkMgr = nullptr;
 
-CStockMgr::CStockMgr() : m_pTAConvert(new CTAConvertMgr) { g_pStkMgr = this; }
+CStockMgr::CStockMgr()
+    : m_pTAConvert(new CTAConvertMgr),
+      m_pStrategyStoreConfig(std::make_shared<CPWStrategyStoreURLConfigImpl>()),
+      m_pURLInfo(std::make_shared<URLInfoImpl>()) {
+  if (CAPInfoUtil::IsZRBase(theApp.GetAppString("APPID"))) {
+    m_pStrategyStoreURL = std::make_shared<CZRStrategyStoreURL>(std::make_shared<CZRStrategyStoreURLText>());
+  } else {
+    m_pStrategyStoreURL = std::make_shared<CPWStrategyStoreURL>(std::make_shared<CPWStrategyStoreURLText>());
+  }
+  g_pStkMgr = this;
+}
 
 CStockMgr::~CStockMgr() {
   if (g_pStkMgr == this) g_pStkMgr = nullptr;
