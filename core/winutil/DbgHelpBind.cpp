@@ -14,13 +14,7 @@ Fn Find(const char* name) {
 
 }  // namespace
 
-CString LibraryPath() {
-  char module[MAX_PATH] = {};
-  GetModuleFileName(nullptr, module, MAX_PATH);
-  CString folder = module;
-  int cut = std::max(folder.ReverseFind('\\'), folder.ReverseFind('/'));
-  return folder.Left(cut) + "\\DbgHelp.dll";
-}
+CString LibraryPath() { return CString(ko::ProgramBinaryFolder().c_str()) + "\\DbgHelp.dll"; }
 
 BOOL EnsureLoaded() {
   if (g_library) return TRUE;
