@@ -89,8 +89,10 @@ std::string FindConf() {
       if (std::filesystem::exists(p)) return p.string();
   }
   // The source tree (build trees run from there).
+  // __FILE__ may be relative (compiler caches rewrite it): fontconfig takes
+  // a relative name from its own folder, so the path is made absolute.
   std::filesystem::path src = std::filesystem::path(__FILE__).parent_path().parent_path() / "fonts" / "fonts.conf";
-  if (std::filesystem::exists(src)) return src.string();
+  if (std::filesystem::exists(src)) return std::filesystem::absolute(src).string();
   return {};
 }
 
