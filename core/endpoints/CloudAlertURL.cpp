@@ -17,6 +17,25 @@ CString& CloudAlertHost() {
 CString GetCloudAlertHost() { return CloudAlertHost(); }
 void SetCloudAlertHost(const CString& host) { CloudAlertHost() = host; }
 
+namespace {
+
+// A user extra value of templates as JSON; false (logged) when it is empty
+// or not JSON.
+bool ReadTemplates(const char* name, const char* parseError, Json::Value& json) {
+  CString text = ReadUserExtraValue(name);
+  if (text.IsEmpty()) {
+    GetKOLog()(KOLOG_INFO).Write("CloudAlertAPI KOS - %s IsEmpty()!!!", name);
+    return false;
+  }
+  if (!JsonUtil::Parse(text, json)) {
+    GetKOLog()(KOLOG_INFO).Write(parseError);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 CloudAlertURLMgrImpl::CloudAlertURLMgrImpl() {
   const char* first[] = {"Cond", "Sub", "UserSub", "UnSub", "Triggers", "Convert", "EnableUserSub", "SetSound",
                          "GetSound"};
@@ -41,26 +60,10 @@ bool CloudAlertURLMgrImpl::Reload() {
     GetKOLog()(KOLOG_INFO).Write("CloudAlert Host = %s", host.GetString());
   }
 
-  CString text1 = ReadUserExtraValue("CloudAlertURL");
-  if (text1.IsEmpty()) {
-    GetKOLog()(KOLOG_INFO).Write("CloudAlertAPI KOS - CloudAlertURL IsEmpty()!!!");
+  Json::Value json1, json2;
+  if (!ReadTemplates("CloudAlertURL", "CloudAlertAPI JSON Parser Fail", json1) ||
+      !ReadTemplates("CloudAlertURLV2", "CloudAlertAPIV2 JSON Parser Fail", json2))
     return true;
-  }
-  Json::Value json1;
-  if (!JsonUtil::Parse(text1, json1)) {
-    GetKOLog()(KOLOG_INFO).Write("CloudAlertAPI JSON Parser Fail");
-    return true;
-  }
-  CString text2 = ReadUserExtraValue("CloudAlertURLV2");
-  if (text2.IsEmpty()) {
-    GetKOLog()(KOLOG_INFO).Write("CloudAlertAPI KOS - CloudAlertURLV2 IsEmpty()!!!");
-    return true;
-  }
-  Json::Value json2;
-  if (!JsonUtil::Parse(text2, json2)) {
-    GetKOLog()(KOLOG_INFO).Write("CloudAlertAPIV2 JSON Parser Fail");
-    return true;
-  }
   m_templates.clear();
   for (const auto& [id, name] : m_firstNames) m_templates[id] = JsonUtil::GetValue_AsString(name.c_str(), json1, "");
   for (const auto& [id, name] : m_secondNames) m_templates[id] = JsonUtil::GetValue_AsString(name.c_str(), json2, "");

@@ -122,23 +122,17 @@ bool CStrategyStoreURLBase::DoParserJson() {
   return false;
 }
 
-CString CStrategyStoreURLBase::GetHomeURL() {
-  CString url = Url(kHome);
+CString CStrategyStoreURLBase::TokenAddress(int key, const char* label) const {
+  CString url = Url(key);
   if (url.IsEmpty()) return CString();
-  url.Replace("Home:", "");
+  url.Replace(label, "");
   url.Replace("{0}", "[KO.STRATEGYTOKEN]");
   url.Replace("[KO.STRATEGYTOKEN]", m_strToken);
   return url;
 }
 
-CString CStrategyStoreURLBase::GetMyURL() {
-  CString url = Url(kMy);
-  if (url.IsEmpty()) return CString();
-  url.Replace("My:", "");
-  url.Replace("{0}", "[KO.STRATEGYTOKEN]");
-  url.Replace("[KO.STRATEGYTOKEN]", m_strToken);
-  return url;
-}
+CString CStrategyStoreURLBase::GetHomeURL() { return TokenAddress(kHome, "Home:"); }
+CString CStrategyStoreURLBase::GetMyURL() { return TokenAddress(kMy, "My:"); }
 
 CString CStrategyStoreURLBase::GetTriggersURL() {
   if (!m_pText || !g_pStkMgr) return CString();

@@ -51,6 +51,8 @@ class CStrategyStoreURLBase : public IStrategyStoreURL {
   CStrategyStoreURLBase(std::shared_ptr<IStrategyStoreURLText> text, int variant)
       : m_pText(std::move(text)), m_nVariant(variant) {}
   CString Url(int key) const;
+  // The template of `key` without its label, with the token put in.
+  CString TokenAddress(int key, const char* label) const;
   // Fills the URL table from the JSON object of templates.
   bool TakeJsonTemplates(const CString& text);
   CString BuildTokenURL(const CString& userIdText);
