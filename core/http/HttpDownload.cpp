@@ -404,9 +404,12 @@ void CHttpDownloadThread::Post(WPARAM what, LPARAM value) {
 }
 
 void CHttpDownloadThread::Run() {
-  if (!m_stop.Get()) {
-    int result = Download(m_strTaskUrl, m_strTaskPath, m_nTag);
-    Post(result == 0 ? 5 : 4, LPARAM(&m_strTaskPath));
+  if (m_stop.Get()) {
+    m_bRunning = false;
+    return;
   }
+  int result = Download(m_strTaskUrl, m_strTaskPath, m_nTag);
+  // No longer running once the window hears of the end.
   m_bRunning = false;
+  Post(result == 0 ? 5 : 4, LPARAM(&m_strTaskPath));
 }

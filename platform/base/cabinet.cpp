@@ -861,6 +861,10 @@ BOOL FDICopy(HFDI hfdi, LPSTR cabinet, LPSTR cabPath, int flags, PFNFDINOTIFY pf
   auto nextCabinet = [&]() -> bool {
     const FdiCabinet* c = pos.cab;
     if (!(c->flags & kFlagNext)) return false;
+    if (d->chain.size() >= 1024) {  // no real set runs one folder through so many
+      SetError(d->erf, FDIERROR_CORRUPT_CABINET);
+      return false;
+    }
     char path[CB_MAX_CAB_PATH] = {};
     std::strncpy(path, folderPath.c_str(), sizeof(path) - 1);
     FDIERROR error = FDIERROR_NONE;
