@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "afx.h"
+#include "app/KocTrayIcon.h"
 
 class CLoginBehaviorMgr;
 class CMainFrame;
@@ -101,6 +102,26 @@ class CFrameMgr {
   CString m_strPendingCommand;
   CString m_strPendingParam;
   HWND m_hPendingReply = nullptr;
+
+  // Texts and tray icons (app/framemgr/).
+  // The text encrypted under the request key text with `prefix` before it;
+  // empty for an empty text.
+  CString EncryptText(const CString& text, const CString& prefix) const;
+  // The session tray icon with its connection-state tips (and the report
+  // icon in active-report mode); TRUE when the session icon was made.
+  BOOL CreateTrayIcons();
+  // The trade-report tray icon, made once; TRUE when it exists afterwards.
+  BOOL CreateReportTrayIcon();
+  // Makes the report icon when missing and adds the report indicator to
+  // every main frame's status bar.
+  BOOL EnsureReportTrayIcon();
+  // The tip of connection state `index`.
+  CString GetTrayStateText(int index) const;
+  // The window that owns the frame manager's icons and message boxes.
+  CWnd* GetOwnerWindow();
+  CKocTrayIcon m_mainTrayIcon;
+  CKocTrayIcon m_reportTrayIcon;
+  CStringArray m_arrTrayTips;
 
  private:
   IZRAppV2* m_pAppService = nullptr;

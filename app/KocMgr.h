@@ -35,3 +35,8 @@ class CKocMgr {
 
 // The program's one data-access layer.
 extern CKocMgr* g_pKoc;
+
+// The data-access server in use (host and display name), both emptied
+// first; 1 when they were filled, 0 without a data-access session manager
+// or server.
+int KocGetKosHost(CString& host, CString& name);

@@ -2,7 +2,30 @@
 
 #include "app/AppLog.h"
 
+#include <cstring>
+
+#include "base/cp950.h"
+#include "koUrlSchemeMgr/koUrlSchemeMgr.h"
+
 int CMgrKos::GetRHSInfo(RHSInfo& info) { return KOSGetRHSInfo(info); }
+
+BOOL CMgrKos::GetKosHost(CString& host, CString& name) {
+  if (m_nKosIndex < 0) {
+    host = m_strFixedHost;
+    return !host.IsEmpty();
+  }
+  char* records = nullptr;
+  int count = KOSGetKOSInfo(&records);
+  BOOL found = m_nKosIndex < count;
+  CUrlSchemeMgr::GetInstance().SetDefaultProtocol(found ? m_nKosIndex : 0);
+  if (found) {
+    const auto* entry = reinterpret_cast<const KOSHostInfo*>(records) + m_nKosIndex;
+    host = CString(entry->host, int(strnlen(entry->host, sizeof(entry->host))));
+    name = ko::Cp950ToUtf8(std::string_view(entry->name, strnlen(entry->name, sizeof(entry->name)))).c_str();
+  }
+  delete[] records;
+  return found;
+}
 
 int CMgrRh::HandleChangeServerGroup(BOOL useDefault, const CString& target) {
   char old[128] = {};

@@ -11,6 +11,20 @@ class CMgrKos {
   virtual ~CMgrKos() = default;
   // Fills the data-server record through the session service.
   virtual int GetRHSInfo(RHSInfo& info);
+
+  // The data-access server in use: the session's host table entry chosen
+  // by SetKosServer, else the fixed address (empty name). FALSE when there
+  // is neither.
+  virtual BOOL GetKosHost(CString& host, CString& name);
+  // Chooses the host table entry in use (-1 for none) and the fixed address.
+  void SetKosServer(int index, const CString& fixedHost) {
+    m_nKosIndex = index;
+    m_strFixedHost = fixedHost;
+  }
+
+ private:
+  int m_nKosIndex = -1;
+  CString m_strFixedHost;
 };
 
 class CMgrRh {

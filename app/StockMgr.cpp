@@ -1,12 +1,23 @@
 #include "app/StockMgr.h"
 
+#include "app/koApp.h"
+#include "core/endpoints/StrategyStoreURL.h"
 #include "core/util/TAConvertMgr.h"
 #include "koSymbol/koSymbol.h"
+#include "koUtil/APInfoUtil.h"
 #include "settings/misc/URLInfo.h"
 
 CStockMgr* g_pStkMgr = nullptr;
 
-CStockMgr::CStockMgr() : m_pTAConvert(new CTAConvertMgr), m_spURLInfo(std::make_shared<URLInfoImpl>()) {
+CStockMgr::CStockMgr()
+    : m_pTAConvert(new CTAConvertMgr),
+      m_pStrategyStoreConfig(std::make_shared<CPWStrategyStoreURLConfigImpl>()),
+      m_spURLInfo(std::make_shared<URLInfoImpl>()) {
+  if (CAPInfoUtil::IsZRBase(theApp.GetAppString("APPID"))) {
+    m_pStrategyStoreURL = std::make_shared<CZRStrategyStoreURL>(std::make_shared<CZRStrategyStoreURLText>());
+  } else {
+    m_pStrategyStoreURL = std::make_shared<CPWStrategyStoreURL>(std::make_shared<CPWStrategyStoreURLText>());
+  }
   g_pStkMgr = this;
 }
 

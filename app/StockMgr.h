@@ -11,6 +11,8 @@
 class CKOSymbolListMgr;
 class CSymbolTableMgr;
 class CTAConvertMgr;
+class IStrategyStoreURL;
+class IPWStrategyStoreURLConfig;
 class IURLInfo;
 
 class CStockMgrUtil {
@@ -51,15 +53,25 @@ class CStockMgr : public CStockMgrUtil {
   IServerChangeNotify* GetServerChangeMember() const { return m_pServerChange; }
   void SetServerChangeMember(IServerChangeNotify* member) { m_pServerChange = member; }
   CTAConvertMgr* GetTAConvertMgr() const { return m_pTAConvert.get(); }
-  // The numbered texts handed to the symbol-alert data library; made with
-  // the stock manager.
+
+  // The strategy-store service (the main-family kind when the edition is of
+  // the main family, else the trade-based kind), its view-setting source and
+  // the service URLs by number; all made with the manager.
+  std::shared_ptr<IStrategyStoreURL> GetStrategyStoreURL() const { return m_pStrategyStoreURL; }
+  std::shared_ptr<IPWStrategyStoreURLConfig> GetStrategyStoreURLConfig() const { return m_pStrategyStoreConfig; }
   std::shared_ptr<IURLInfo> GetURLInfo() const { return m_spURLInfo; }
+  // The logged-in user id; empty before login.
+  CString GetUserID() const { return m_strUserID; }
+  void SetUserID(const CString& id) { m_strUserID = id; }
 
  private:
   CKOSymbolListMgr* m_pSymbolListMgr = nullptr;
   IServerChangeNotify* m_pServerChange = nullptr;
   std::unique_ptr<CTAConvertMgr> m_pTAConvert;
+  std::shared_ptr<IStrategyStoreURL> m_pStrategyStoreURL;
+  std::shared_ptr<IPWStrategyStoreURLConfig> m_pStrategyStoreConfig;
   std::shared_ptr<IURLInfo> m_spURLInfo;
+  CString m_strUserID;
 };
 
 // The one stock manager; null before start-up and after shut-down.

@@ -1,11 +1,14 @@
 #include "app/koApp.h"
 
+#include "KOSObj/KOSObj.h"
 #include "KOSProxy/KOSProxy.h"
 #include "app/Config.h"
 #include "app/KocMgr.h"
 #include "core/services/DefaultSystemList.h"
 
 CkoApp theApp;
+
+bool HasAppModeText() { return !theApp.m_strAppModeText.IsEmpty(); }
 
 CString CkoApp::GetAppString(const CString& key) const {
   CString p = g_pConfig ? g_pConfig->GetAppPath() : CString();
@@ -30,6 +33,7 @@ CString CkoApp::GetAppString(const CString& key) const {
 CString CkoApp::GetUserString(const CString& key) const {
   char buf[1024] = {};
   if (key == "RHKEY") KOSGetUserInfo(4, buf, "", sizeof buf);
+  if (key == "WebLoadingTimeSetting") KOSGetUserExtraValue("", "WebLoadingTimeSetting", buf, sizeof buf);
   CString value(buf);
   value.TrimRight();
   return value;
@@ -73,6 +77,7 @@ CString CkoApp::ExpandMacros(const CString& text, const CString* symbol) const {
   }
   out.Replace("[KO.KOPAPPID]", m_strAppID);
   if (out.Find("[KO.UID]") >= 0) out.Replace("[KO.UID]", user ? user->Name().GetString() : "");
+  if (out.Find("[KO.USERID]") >= 0) out.Replace("[KO.USERID]", user ? user->Name().GetString() : "");
   if (out.Find("[KOP.DEFSYMBOL") >= 0) {
     IDefaultSystemListSvc* lists = GetDefaultSystemListSvc();
     for (int i = 0; i < lists->GetCount(); ++i) {

@@ -43,6 +43,9 @@ class CkoApp {
   CString m_strCompanyName;    // registry company name
   CString m_strProductName;    // registry product name
 
+  // The application's mode text (set in active-report mode); empty otherwise.
+  CString m_strAppModeText;
+
   // 0 at construction; the stock manager's trade login sets 2 or 0.
   int m_nTradeMode = 0;
   // Pane kinds the edition offers; empty means every kind.
@@ -53,3 +56,7 @@ class CkoApp {
 };
 
 extern CkoApp theApp;
+
+// Whether the application's mode text is set (the frame manager then also
+// makes the trade-report tray icon).
+bool HasAppModeText();

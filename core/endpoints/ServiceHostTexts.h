@@ -1,36 +1,20 @@
-// The process-wide host texts of the cloud-alert, strategy-store and
-// multi-condition filter services, and the strategy-store URL facade.
+// The host texts of the cloud-alert, strategy-store and multi-condition
+// filter services under the names the service hosts use; each is the same
+// text as the holder of its endpoint code (CloudAlertHost, SharedStoreHost,
+// MultiCondFilterHost).
 #pragma once
 
-#include <memory>
-
 #include "afx.h"
+#include "core/endpoints/CloudAlertURL.h"
+#include "core/endpoints/MultiCondFilterURL.h"
+#include "core/endpoints/StrategyStoreURL.h"
 
-CString& CloudAlertHostText();
-CString& StrategyStoreHostText();
-CString& MultiCondFilterHostText();
+inline CString& CloudAlertHostText() { return CloudAlertHost(); }
+inline CString& StrategyStoreHostText() { return SharedStoreHost(); }
+inline CString& MultiCondFilterHostText() { return MultiCondFilterHost(); }
 
 // Login-information item 64 into the host text; a copy of it.
 CString GetMultiCondFilterHost(CString& host);
-// Assigns the strategy-store host and passes it on to the stock manager's
-// service object when there is one.
+// Assigns the strategy-store host (SetSharedHost: the stock manager's URL
+// information gets it too).
 void SetStrategyStoreHost(CString& host, const CString& newHost);
-
-class IStrategyStoreURL {
- public:
-  virtual ~IStrategyStoreURL() = default;
-  // True when a host the store needs is missing.
-  virtual bool IsServerHostMissing() = 0;
-};
-
-class CStrategyStoreURLHelper {
- public:
-  static CStrategyStoreURLHelper& GetInstance();
-  // True when there is no strategy-store service, else the service's answer.
-  bool IsServerHostMissing() { return !m_svc || m_svc->IsServerHostMissing(); }
-  void SetService(std::shared_ptr<IStrategyStoreURL> svc) { m_svc = std::move(svc); }
-
- private:
-  CStrategyStoreURLHelper() = default;
-  std::shared_ptr<IStrategyStoreURL> m_svc;
-};

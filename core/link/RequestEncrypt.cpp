@@ -13,6 +13,7 @@ namespace {
 const char kEncryptionSection[] = "Encryption";
 const char kDefaultTimeKeyText[] = "6F1C2A9E-4B7D-4E35-9A0C-83D5B2E7F164";
 const char kDefaultHashKeySalt[] = "D24A7C91-0E58-4F6B-B3A2-5C19E8F07D3A";
+const char kDefaultRequestKeyText[] = "9F2D6E41-0A5B-4c17-B3E9-52D8C0A6F194";
 
 int LocalDateNumber(const SYSTEMTIME& st) { return st.wYear * 10000 + st.wMonth * 100 + st.wDay; }
 
@@ -41,6 +42,10 @@ CString GetTimeKeyText() {
 
 CString GetHashKeySalt() {
   return theApp.GetProfile().GetProfileString(kEncryptionSection, "HashKeySalt", kDefaultHashKeySalt);
+}
+
+CString GetRequestKeyText() {
+  return theApp.GetProfile().GetProfileString(kEncryptionSection, "RequestKeyText", kDefaultRequestKeyText);
 }
 
 CString FormatServerTimeStamp(int time, int date) {

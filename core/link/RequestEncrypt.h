@@ -28,3 +28,6 @@ BOOL EncryptWithHashedKey(const CString& a, const CString& b, const CString& pla
 // A receiver must be configured with the same values.
 CString GetTimeKeyText();
 CString GetHashKeySalt();
+// The request key text of the web pages' query encryption and of the
+// program's encrypted uploads: entry "RequestKeyText" of the same section.
+CString GetRequestKeyText();

@@ -4,6 +4,7 @@
 #include "koStock/koStock.h"
 #include "settings/SysParam.h"
 #include "trade/PWVersionMgr.h"
+#include "core/util/Watcher.h"
 
 BOOL IsTrialMatchState(int exchID, int symbolType, int status, int trialPrice, BOOL showSimQuote) {
   bool qualifies = (exchID == 1 && symbolType == 1) || exchID == 3;
@@ -32,16 +33,4 @@ int GetTrialMatchField(int field) {
   }
 }
 
-CString GetPromptText(UINT id, BOOL withTitle) {
-  if (IPWVersionMgr* reg = GetPWVersionMgr()) id = UINT(reg->MapResourceID(int(id)));
-  CString text;
-  if (withTitle) {
-    CString title, format;
-    title.LoadString(57344);
-    format.LoadString(id);
-    text.Format(format.GetString(), title.GetString());
-  } else {
-    text.LoadString(id);
-  }
-  return text;
-}
+CString GetPromptText(UINT id, BOOL withTitle) { return LoadAppString(id, withTitle); }

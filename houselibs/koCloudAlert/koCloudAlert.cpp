@@ -11,7 +11,7 @@ ICloudAlertMgr* CloudAlertMgr() {
   return nullptr;
 }
 
-BOOL InitCloudlAlertMgr(IZRAppV2*, ICloudAlertURLMgr*, IAlertService*) {
+BOOL InitCloudlAlertMgr(ZRAPPV2::IZRAppV2*, ICloudAlertURLMgr*, IAlertService*) {
   NoteAbsent();
   return FALSE;
 }

@@ -5,6 +5,7 @@
 #include "koUtil/APInfoUtil.h"
 #include "koUtil/AttrSet.h"
 #include "koUtil/Base64Util.h"
+#include "koUtil/DefaultBrowserUtil.h"
 #include "koUtil/EncryptEngine.h"
 #include "koUtil/FileUtil.h"
 #include "koUtil/FrequencyUtility.h"

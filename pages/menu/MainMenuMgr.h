@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "afx.h"
+#include "pages/modulemap/ModuleMap.h"
 
 class CUserLogPageMgr;
 
@@ -22,7 +23,15 @@ class CMainMenuMgr {
   // The program's one page menu-path map (made with the manager).
   std::shared_ptr<CUserLogPageMgr> GetUserLogPageMgr() const { return m_pUserLogPageMgr; }
 
+  // The module-map manager of a command id: 0 to 1999 and 7000 the
+  // configuration modules, 2000 to 4999 the favourites, 5000 to 5999 the
+  // news; null otherwise.
+  CMapMgr* GetMenuInfoByCmd(int id);
+
  private:
+  CMapMgr m_modules;
+  CMapMgr m_favourites;
+  CMapMgr m_news;
   std::map<int, CString> m_urlItems;
   std::shared_ptr<CUserLogPageMgr> m_pUserLogPageMgr;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "afx.h"
 
@@ -16,6 +17,17 @@ class CKOStatusBar {
   }
   void SetPageTabKind(int page, int kind) { m_tabKinds[page] = kind; }
 
+  // Adds the trade-report indicator pane (id 5076) once; its index among
+  // the added indicator panes.
+  int AddReportIndicator() {
+    for (size_t i = 0; i < m_indicators.size(); ++i)
+      if (m_indicators[i] == 5076) return int(i);
+    m_indicators.push_back(5076);
+    return int(m_indicators.size() - 1);
+  }
+  const std::vector<UINT>& GetAddedIndicators() const { return m_indicators; }
+
  private:
   std::map<int, int> m_tabKinds;
+  std::vector<UINT> m_indicators;
 };

@@ -353,6 +353,27 @@ DWORD GetTempPath(DWORD nBufferLength, LPTSTR lpBuffer);
 DWORD GetFullPathName(LPCTSTR lpFileName, DWORD nBufferLength, LPTSTR lpBuffer, LPTSTR* lpFilePart);
 DWORD GetCurrentDirectory(DWORD nBufferLength, LPTSTR lpBuffer);
 BOOL SetCurrentDirectory(LPCTSTR lpPathName);
+// Volumes (volume.cpp). There are no 8.3 names: GetShortPathName gives the
+// full path of an existing entry, as Windows does where short names are off.
+// GetDiskFreeSpace reports 512-byte sectors in clusters of the file
+// system's fragment size, counts capped at 0xFFFFFFFF; GetDriveType names a
+// folder's file system: network (NFS, SMB/CIFS, FUSE network mounts)
+// DRIVE_REMOTE, optical (ISO 9660, UDF) DRIVE_CDROM, memory (tmpfs, ramfs)
+// DRIVE_RAMDISK, others DRIVE_FIXED; DRIVE_NO_ROOT_DIR for a missing folder.
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+#define DRIVE_CDROM 5
+#define DRIVE_RAMDISK 6
+DWORD GetShortPathName(LPCTSTR lpszLongPath, LPTSTR lpszShortPath, DWORD cchBuffer);
+BOOL GetDiskFreeSpace(LPCTSTR lpRootPathName, LPDWORD lpSectorsPerCluster, LPDWORD lpBytesPerSector,
+                      LPDWORD lpNumberOfFreeClusters, LPDWORD lpTotalNumberOfClusters);
+UINT GetDriveType(LPCTSTR lpRootPathName);
+#define GetShortPathNameA GetShortPathName
+#define GetDiskFreeSpaceA GetDiskFreeSpace
+#define GetDriveTypeA GetDriveType
 #define GetTempFileNameA GetTempFileName
 #define GetTempPathA GetTempPath
 #define GetFullPathNameA GetFullPathName

@@ -227,6 +227,8 @@ DWORD GetModuleFileName(HMODULE module, LPTSTR buffer, DWORD size) {
 
 std::string KoLastModuleError() { return t_moduleError; }
 
+std::string ko::ProgramBinaryFolder() { return std::filesystem::path(program_path()).parent_path().string(); }
+
 HINSTANCE AfxGetInstanceHandle() { return reinterpret_cast<HINSTANCE>(self_module()); }
 HINSTANCE AfxGetResourceHandle() {
   HINSTANCE h = g_resourceHandle.load();

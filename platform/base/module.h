@@ -44,6 +44,9 @@ int LoadString(HINSTANCE module, UINT nID, LPTSTR buffer, int size);
 bool KoLoadResourceString(UINT nID, std::string& out);
 
 namespace ko {
+// The folder of the running executable, where the program's own libraries
+// lie (GetModuleFileName of the program names the program folder instead).
+std::string ProgramBinaryFolder();
 // A module handle for a resource table that a shared library keeps to
 // itself (linked in, not exported): FindResource, LoadString and
 // GetModuleFileName accept it. `path` is the file the handle reports. The

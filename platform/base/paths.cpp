@@ -304,6 +304,10 @@ bool WildcardMatch(std::string_view name, std::string_view pattern) {
   if (!pattern.empty() && pattern.back() == '.' && name.find('.') == std::string_view::npos &&
       match_here(name, pattern.substr(0, pattern.size() - 1)))
     return true;
+  // "name*.*" also finds names without an extension, as the file search does.
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos &&
+      match_here(name, pattern.substr(0, pattern.size() - 2)))
+    return true;
   return match_here(name, pattern);
 }
 

@@ -71,7 +71,7 @@ bool CreateFolders(std::string_view path);
 
 // Windows wildcard match of one file name: '*' any run, '?' one character,
 // ASCII case ignored; "*.*" and "*" match every name, and a pattern ending
-// in '.' ("*.") also matches names without an extension.
+// in '.' ("*.") or ".*" ("a*.*") also matches names without an extension.
 bool WildcardMatch(std::string_view name, std::string_view pattern);
 
 // ASCII case-insensitive equality.

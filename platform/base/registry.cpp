@@ -713,6 +713,19 @@ LSTATUS RegCloseKey(HKEY hKey) {
   return ERROR_SUCCESS;
 }
 
+LSTATUS RegConnectRegistry(LPCTSTR lpMachineName, HKEY hKey, PHKEY phkResult) {
+  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  if (hKey != HKEY_LOCAL_MACHINE && hKey != HKEY_USERS) return ERROR_INVALID_HANDLE;
+  std::string machine = lpMachineName ? lpMachineName : "";
+  while (!machine.empty() && machine[0] == '\\') machine.erase(0, 1);
+  char host[256] = {};
+  gethostname(host, sizeof(host) - 1);
+  if (!machine.empty() && strcasecmp(machine.c_str(), host) != 0 && strcasecmp(machine.c_str(), "localhost") != 0 &&
+      machine != "127.0.0.1")
+    return 53;  // ERROR_BAD_NETPATH
+  return RegOpenKeyEx(hKey, nullptr, 0, KEY_ALL_ACCESS, phkResult);
+}
+
 LSTATUS RegQueryValueEx(HKEY hKey, LPCTSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
   std::lock_guard<std::recursive_mutex> g(g_lock);
   Lookup l = find_key(hKey, nullptr, KEY_QUERY_VALUE);

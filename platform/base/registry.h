@@ -116,6 +116,11 @@ LSTATUS RegCreateKey(HKEY hKey, LPCTSTR lpSubKey, PHKEY phkResult);
 LSTATUS RegOpenKeyEx(HKEY hKey, LPCTSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
 LSTATUS RegOpenKey(HKEY hKey, LPCTSTR lpSubKey, PHKEY phkResult);
 LSTATUS RegCloseKey(HKEY hKey);
+// HKEY_LOCAL_MACHINE or HKEY_USERS of a machine: this machine (no name, its
+// host name with or without a leading "\\\\", "localhost" or "127.0.0.1")
+// gives a new handle to the local hive; any other machine ERROR_BAD_NETPATH,
+// as for a machine that cannot be reached.
+LSTATUS RegConnectRegistry(LPCTSTR lpMachineName, HKEY hKey, PHKEY phkResult);
 // lpData NULL with lpcbData: the size only. A small buffer gives
 // ERROR_MORE_DATA with the size needed.
 LSTATUS RegQueryValueEx(HKEY hKey, LPCTSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
@@ -156,6 +161,7 @@ LSTATUS SHDeleteValue(HKEY hkey, LPCTSTR pszSubKey, LPCTSTR pszValue);
 #define RegCreateKeyA RegCreateKey
 #define RegOpenKeyExA RegOpenKeyEx
 #define RegOpenKeyA RegOpenKey
+#define RegConnectRegistryA RegConnectRegistry
 #define RegQueryValueExA RegQueryValueEx
 #define RegQueryValueA RegQueryValue
 #define RegSetValueExA RegSetValueEx

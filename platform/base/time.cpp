@@ -610,6 +610,30 @@ BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* ft) {
   return shift_file_time(local, ft, -current_utc_offset());
 }
 
+BOOL FileTimeToDosDateTime(const FILETIME* ft, WORD* date, WORD* time) {
+  SYSTEMTIME st;
+  if (!ft || !date || !time || !FileTimeToSystemTime(ft, &st)) return FALSE;
+  if (st.wYear < 1980 || st.wYear > 2107) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *date = WORD(((st.wYear - 1980) << 9) | (st.wMonth << 5) | st.wDay);
+  *time = WORD((st.wHour << 11) | (st.wMinute << 5) | (st.wSecond / 2));
+  return TRUE;
+}
+
+BOOL DosDateTimeToFileTime(WORD date, WORD time, FILETIME* ft) {
+  if (!ft) return FALSE;
+  SYSTEMTIME st = {};
+  st.wYear = WORD(1980 + (date >> 9));
+  st.wMonth = WORD((date >> 5) & 0x0F);
+  st.wDay = WORD(date & 0x1F);
+  st.wHour = WORD(time >> 11);
+  st.wMinute = WORD((time >> 5) & 0x3F);
+  st.wSecond = WORD((time & 0x1F) * 2);
+  return SystemTimeToFileTime(&st, ft);
+}
+
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
   uint64_t x = (uint64_t(a->dwHighDateTime) << 32) | a->dwLowDateTime;
   uint64_t y = (uint64_t(b->dwHighDateTime) << 32) | b->dwLowDateTime;

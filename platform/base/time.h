@@ -273,6 +273,10 @@ BOOL FileTimeToLocalFileTime(const FILETIME* ft, FILETIME* local);
 BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* ft);
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
 void GetSystemTimeAsFileTime(FILETIME* ft);
+// MS-DOS date and time (two-second steps, years 1980..2107), taken as they
+// stand: callers convert to or from local file time themselves.
+BOOL FileTimeToDosDateTime(const FILETIME* ft, WORD* date, WORD* time);
+BOOL DosDateTimeToFileTime(WORD date, WORD time, FILETIME* ft);
 INT SystemTimeToVariantTime(const SYSTEMTIME* st, double* vt);
 INT VariantTimeToSystemTime(double vt, SYSTEMTIME* st);
 

@@ -161,3 +161,15 @@ HRESULT SHGetMalloc(LPMALLOC* malloc) {
 }
 
 void ILFree(LPITEMIDLIST pidl) { std::free(pidl); }
+
+namespace {
+UINT CopyFolder(int folder, LPSTR buffer, UINT size) {
+  const std::string p = FolderPath(folder);
+  if (p.size() + 1 > size || !buffer) return UINT(p.size() + 1);
+  std::memcpy(buffer, p.c_str(), p.size() + 1);
+  return UINT(p.size());
+}
+}  // namespace
+
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) { return CopyFolder(CSIDL_WINDOWS, buffer, size); }
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size) { return CopyFolder(CSIDL_SYSTEM, buffer, size); }

@@ -91,6 +91,14 @@ BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int folder, BOOL create);
 HRESULT SHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST* pidl);
 BOOL SHGetPathFromIDListA(LPCITEMIDLIST pidl, LPSTR path);
 HRESULT SHGetMalloc(LPMALLOC* malloc);
+
+// The Windows and system folders of the profile (CSIDL_WINDOWS and
+// CSIDL_SYSTEM), without a trailing separator. The length, or the size
+// needed (with the NUL) when the buffer is too small.
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
+#define GetWindowsDirectory GetWindowsDirectoryA
+#define GetSystemDirectory GetSystemDirectoryA
 void ILFree(LPITEMIDLIST pidl);
 
 #define SHGetFolderPath SHGetFolderPathA

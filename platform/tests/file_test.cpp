@@ -315,6 +315,7 @@ TEST_F(FileTest, FileFindMatchesWildcardsWithoutCase) {
       {"a*", {"Alpha.TXT"}},
       {"?ETA.*", {"beta.txt"}},
       {"*.", {".", "..", "noext", "Sub"}},
+      {"no*.*", {"noext"}},
       {"SUB\\*.TXT", {"inner.txt"}},
       {"sub", {"Sub"}},
       {"BETA.TXT", {"beta.txt"}},

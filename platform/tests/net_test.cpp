@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "afx.h"
-#include "raw_http_server.h"
+#include "testkit/raw_http_server.h"
 #include "testkit/test_env.h"
 
 namespace {

@@ -22,8 +22,7 @@ namespace {
 // not hold them yet.
 const std::set<int> kDialogsElsewhere = {8433, 8436, 25004};
 const std::set<int> kToolbarsElsewhere = {25005, 25009};
-const std::set<int> kStringsElsewhere = {25006, 25007, 25008, 25010, 25011, 25012, 64767, 64768,
-                                         65001, 65002, 65003, 65004, 65005, 65006, 65007, 65008};
+const std::set<int> kStringsElsewhere = {25006, 25007, 25008, 25010, 25011, 25012};
 
 class ResourceLibrary : public ::testing::Test {
  protected:

@@ -64,6 +64,8 @@ DEPTH = {i: 8 for i in list(range(60, 69)) + list(range(74, 79))}
 DEPTH[83] = 4
 DEPTH[29372] = 32
 
+# The tray icons are drawn by hand (res/tray, rc/endpoints.rc).
+TRAY_ICONS = {159, 160, 161, 162, 6688, 7020, 7023, 7024}
 ICON_GROUPS = runs('2, 4-5, 151-164, 6507-6509, 6545-6548, 6687-6688, 7020-7027, 7029, 7051, 26184-26193, 26196')
 CURSOR_GROUPS = runs('992-999, 1401-1425, 1451-1475, 1501-1525')
 SOUNDS = {821: (22050, 16), 822: (11025, 8), 823: (11025, 8), 824: (11025, 8), 825: (22050, 8)}
@@ -385,6 +387,8 @@ def main():
         rc.append('%-6d BITMAP "res/bitmaps/%d.bmp"' % (i, i))
     rc += ['', '// Icons (group 2 is the application icon, 6688 the tray icon)']
     for n, g in enumerate(ICON_GROUPS):
+        if g in TRAY_ICONS:
+            continue
         sizes = [16, 24, 32, 48] if n < 7 else [16, 32, 48]
         depth = 32 if g in (2, 6688) else 4
         write(os.path.join(RES, 'icons', '%d.ico' % g), ico(sizes, g, depth=depth))

@@ -1,4 +1,4 @@
-// A small HTTP/1.1 server on 127.0.0.1 for the WinINet tests: it keeps every
+// A small HTTP/1.1 server on 127.0.0.1 for tests of HTTP clients: it keeps every
 // request as it came on the wire (header order included) and answers with
 // the raw bytes a handler returns.
 #pragma once
