@@ -64,6 +64,7 @@ typedef COLORREF* LPCOLORREF;
 
 #define DECLARE_KO_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__* name
 typedef void* HANDLE;
+typedef HANDLE* PHANDLE;
 DECLARE_KO_HANDLE(HWND);
 DECLARE_KO_HANDLE(HDC);
 DECLARE_KO_HANDLE(HINSTANCE);
