@@ -60,6 +60,7 @@ typedef BOOL* LPBOOL;
 typedef int* LPINT;
 typedef WORD* LPWORD;
 typedef UINT* LPUINT;
+typedef UINT* PUINT;
 typedef COLORREF* LPCOLORREF;
 
 #define DECLARE_KO_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__* name
