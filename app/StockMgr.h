@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "afx.h"
 
@@ -51,10 +52,28 @@ class CStockMgr : public CStockMgrUtil {
   void SetServerChangeMember(IServerChangeNotify* member) { m_pServerChange = member; }
   CTAConvertMgr* GetTAConvertMgr() const { return m_pTAConvert.get(); }
 
+  // The HTML server host in use: the one set, else the session's web host.
+  CString GetHtmlServer() const;
+  void SetHtmlServer(const CString& host);
+  // The HTML server names known to the program (the one in use among
+  // them); the longest of them that occurs in a text, or empty.
+  void AddKnownHtmlServer(const CString& host);
+  CString FindKnownHtmlServer(const CString& text) const;
+  // Restarts the link to the outside news centre (after a login request).
+  void RestartNewsCenter();
+  int GetNewsCenterRestarts() const { return m_nNewsRestarts; }
+  // The logged-in user's id.
+  CString GetUserID() const { return m_strUserID; }
+  void SetUserID(const CString& id) { m_strUserID = id; }
+
  private:
   CKOSymbolListMgr* m_pSymbolListMgr = nullptr;
   IServerChangeNotify* m_pServerChange = nullptr;
   std::unique_ptr<CTAConvertMgr> m_pTAConvert;
+  CString m_strHtmlServer;
+  std::vector<CString> m_knownHtmlServers;
+  CString m_strUserID;
+  int m_nNewsRestarts = 0;
 };
 
 // The one stock manager; null before start-up and after shut-down.

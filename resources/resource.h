@@ -36,3 +36,23 @@
 #define IDD_EXCHANGE_QUOTE_INFO 25194
 #define IDC_EXCHANGE_NOTICE 651
 #define IDC_EXCHANGE_LIST 1261
+
+// Start-up (rc/startup.rc): the instance key, splash positions, start-up
+// messages, the XML declaration and the document words.
+#define IDS_INSTANCE_KEY 10010
+#define IDS_SPLASH_TEXT_POS 10050
+#define IDS_SAVING_TEXT_POS 10051
+#define IDS_STARTUP_FAILED 35001
+#define IDS_PANE_KIND_NONE 36001
+#define IDS_PAGE_WORD 36031
+#define IDS_LINK_WORD 36032
+#define IDS_LAYOUT_WORD 36033
+#define IDS_MAIN_WND_CLASS 36062
+#define IDS_XML_HEADER 36075
+#define IDS_XML_ENCODING_TW 36076
+#define IDS_XML_ENCODING_CN 36077
+#define IDS_LOGOUT_CONFIRM 37024
+#define IDS_VERSION_LABEL 37105
+#define IDS_APP_OPEN_FAILED 37171
+#define IDS_SAVING_DATA 37194
+#define IDS_INSTALL_INCOMPLETE 38970

@@ -21,6 +21,8 @@ class IStrategyStoreURL {
   virtual ~IStrategyStoreURL() = default;
   // True when a host the store needs is missing.
   virtual bool IsServerHostMissing() = 0;
+  // The store's address.
+  virtual CString GetStoreAddress() = 0;
 };
 
 class CStrategyStoreURLHelper {
@@ -28,6 +30,8 @@ class CStrategyStoreURLHelper {
   static CStrategyStoreURLHelper& GetInstance();
   // True when there is no strategy-store service, else the service's answer.
   bool IsServerHostMissing() { return !m_svc || m_svc->IsServerHostMissing(); }
+  // The service's store address; empty when there is no service.
+  CString GetStoreAddress() { return m_svc ? m_svc->GetStoreAddress() : CString(); }
   void SetService(std::shared_ptr<IStrategyStoreURL> svc) { m_svc = std::move(svc); }
 
  private:

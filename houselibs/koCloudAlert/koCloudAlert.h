@@ -11,7 +11,10 @@
 class ICloudAlertMgr;
 class ICloudAlertURLMgr;
 class IAlertService;
+namespace ZRAPPV2 {
 class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
 
 ICloudAlertMgr* CloudAlertMgr();
 // (application service, URL manager, alert service of the alert library)
