@@ -28,7 +28,10 @@ void CkoApp::SaveRecentAndReleaseFonts() {
 
 int CkoApp::ExitInstance() {
   // A second copy that handed over never started the services.
-  if (!m_bStarted || CSingleInstance::IsAnotherInstanceRunning()) return CWinApp::ExitInstance();
+  if (!m_bStarted || CSingleInstance::IsAnotherInstanceRunning()) {
+    int code = CWinApp::ExitInstance();
+    return m_bStartFailed ? 1 : code;
+  }
 
   // The loop ended without the frame manager's close (a quit message, the
   // end of the session): its window goes now, which ends the data-access
@@ -67,7 +70,8 @@ int CkoApp::ExitInstance() {
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     }
   }
-  return CWinApp::ExitInstance();
+  int code = CWinApp::ExitInstance();
+  return m_bStartFailed ? 1 : code;
 }
 
 BOOL CkoApp::OnIdle(LONG lCount) {

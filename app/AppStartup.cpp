@@ -160,6 +160,7 @@ BOOL CkoApp::ParseUSLaunchData(const CString& text) {
 }
 
 BOOL CkoApp::HandOverToRunningCopy(const CString& handOver) {
+  m_bStartFailed = false;
   if (handOver.IsEmpty()) {
     GetKOLog()(KOLOG_INFO).Write("KO another instance running");
     ActivateRunningCopy();
@@ -205,6 +206,9 @@ void CkoApp::InstallShippedSettings() {
 }
 
 BOOL CkoApp::InitInstance() {
+  // Until start-up succeeds or ends on purpose (a verb, a hand-over), an
+  // end here is a failed start.
+  m_bStartFailed = true;
   // 1-3: leftovers of an earlier run and the process environment.
   KillSubProcesses();
   CString folder = CKocUtil::GetModulePath();
@@ -296,6 +300,7 @@ BOOL CkoApp::InitInstance() {
   if (g_pKoc->ProcessCommandLine()) {
     GetKOLog()(KOLOG_INFO).Write("KO Process Installer Command");
     CSingleInstance::CloseInstance();
+    m_bStartFailed = false;
     return FALSE;
   }
 
@@ -420,5 +425,6 @@ BOOL CkoApp::InitInstance() {
   ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
   if (m_nDisableProxy) SetDirectInternetConnection();
   GetKOLog()(KOLOG_INFO).Write("Disable Proxy: %d", m_nDisableProxy);
+  m_bStartFailed = false;
   return TRUE;
 }

@@ -376,14 +376,20 @@ int ShowAppMessageTopMost(const CString& text, CWnd* owner, UINT style) {
 
 BOOL ActivateRunningCopy() {
   HWND h = ::FindWindow(FrameMgrClassName(), nullptr);
-  if (!h) return FALSE;
+  if (!h) {
+    GetKOLog()(KOLOG_INFO).Write("ActivateRunningCopy - no window of class %s", FrameMgrClassName());
+    return FALSE;
+  }
   ::PostMessage(h, WM_USER + 900, 0, 0);
   return TRUE;
 }
 
 BOOL SendShellCommand(const CString& text) {
   HWND h = ::FindWindow(FrameMgrClassName(), nullptr);
-  if (!h) return FALSE;
+  if (!h) {
+    GetKOLog()(KOLOG_INFO).Write("SendShellCommand - no window of class %s", FrameMgrClassName());
+    return FALSE;
+  }
   CString message = "ShellCmd:" + text;
   COPYDATASTRUCT data = {};
   data.dwData = 0;

@@ -166,7 +166,7 @@ class CkoApp : public CWinApp {
   int GetIsUseKosCfg() const { return m_nIsUseKosCfg; }
   void SetIsUseKosCfg(int value) { m_nIsUseKosCfg = value; }
   CString GetMainWndClassName() const { return m_strMainWndClass; }
-  CString GetFrameMgrClassName() const { return m_strFrameMgrClass; }
+  const CString& GetFrameMgrClassName() const { return m_strFrameMgrClass; }
   CString GetPendingImage() const { return m_strPendingImage; }
   void SetPendingImage(const CString& image) { m_strPendingImage = image; }
   CFrameMgr* GetFrameMgr() const { return m_pFrameMgr; }
@@ -307,6 +307,8 @@ class CkoApp : public CWinApp {
   CString m_strHtmlServerRD2 = "127.0.0.1";
   // Set once start-up got past the single-copy check with this copy first.
   bool m_bStarted = false;
+  // Start-up ended without success: the program's exit code is 1.
+  bool m_bStartFailed = false;
 
   DECLARE_MESSAGE_MAP()
 };
