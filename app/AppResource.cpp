@@ -60,7 +60,7 @@ void CkoApp::LoadResourceLibrary(int setting) {
   m_strLangCode = code;
   if (lib) {
     AfxSetResourceHandle(lib);
-  } else {
+  } else if (setting >= 0 && setting <= 2) {
     GetKOLog()(KOLOG_ERROR).Write("CkoApp::LoadResourceLibrary - no resource library: %s",
                                   KoLastModuleError().c_str());
     std::fprintf(stderr, "ko: cannot load the resource library libkoVersion.so: %s\n", KoLastModuleError().c_str());

@@ -9,13 +9,9 @@
 
 CkoApp theApp;
 
-namespace {
-CString g_frameMgrClass = "KOPFrameMgr";
-}  // namespace
-
 const char* FrameMgrClassName() {
   const CString& name = theApp.GetFrameMgrClassName();
-  return name.IsEmpty() ? g_frameMgrClass.GetString() : name.GetString();
+  return name.IsEmpty() ? "KOPFrameMgr" : name.GetString();
 }
 
 BEGIN_MESSAGE_MAP(CkoApp, CWinApp)
@@ -27,7 +23,7 @@ CkoApp::CkoApp() {
   LARGE_INTEGER frequency{};
   ::QueryPerformanceFrequency(&frequency);
   m_nTicksPerMs = frequency.QuadPart / 1000;
-  m_strFrameMgrClass = g_frameMgrClass;
+  m_strFrameMgrClass = "KOPFrameMgr";
 }
 
 CkoApp::~CkoApp() = default;

@@ -262,6 +262,7 @@ TEST_F(KocTest, OldServerKeysMoveAndSettingsCopyOnce) {
   EXPECT_FALSE(HasLine(TakeLogLines(), "KOC registry copy/delete finish"));
 
   CString settings = "Software\\KOSoft\\KOBRVN\\KOPBRVN\\Settings";
+  DeleteRegTree(HKEY_CURRENT_USER, settings);
   SetText(HKEY_LOCAL_MACHINE, settings, "A", "machine");
   g_pKoc->CopyReg();
   EXPECT_EQ(RegText(HKEY_CURRENT_USER, settings, "A"), "machine");
