@@ -409,3 +409,9 @@ CString CFrameMgr::EncryptText(const CString& text) const {
     return CString();
   return cipher;
 }
+
+CString CFrameMgr::UpdateBookmarkUrl(const CString& url, BOOL& mapped, BOOL& web) const {
+  mapped = FALSE;
+  web = url.Find("[KOP.HTMLSERVER]") >= 0;
+  return url;
+}

@@ -82,6 +82,11 @@ class CFrameMgr : public CFrameWnd {
   // "FrameMgrKey" setting of ko.ini, with a built-in default), as Base64;
   // empty when it cannot be enciphered.
   CString EncryptText(const CString& text) const;
+  // The current form of a bookmark URL that holds "[KOP.HTMLSERVER]": the
+  // bookmark URL table maps outdated web-page addresses (none are known in
+  // this build, so the URL comes back as it is). The flags tell whether a
+  // mapping applied and whether the address is a web page.
+  CString UpdateBookmarkUrl(const CString& url, BOOL& mapped, BOOL& web) const;
   // Carries out a second copy's command text (after "ShellCmd:").
   BOOL RunShellCommand(const CString& text);
 

@@ -18,6 +18,7 @@
 #include "core/tests/core_test_util.h"
 #include "koUtil/XmlDoc.h"
 #include "settings/SysParam.h"
+#include "koCommon/koCommon.h"
 #include "testkit/test_env.h"
 
 namespace fs = std::filesystem;
@@ -248,4 +249,50 @@ TEST(ConfigTest, OverrideDocumentsAndTheirBuiltInCopies) {
   // Numbered texts only once the folders are known.
   CConfig fresh;
   EXPECT_FALSE(fresh.LoadTextResource(137, doc));
+}
+
+TEST(DocUrlTest, PageAndLinkFilesAsUrls) {
+  coretest::InitApp("TW", "KOP");
+  coretest::UseTestResources();
+  fs::path dir = kotest::KoHome() / "docs";
+  fs::create_directories(dir);
+  auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  };
+  std::string page = write("a.kpg", "<?xml version='1.0' encoding='utf-8' ?>\n<Page Version='1'/>");
+  std::string link = write("b.kol", "<Link><Param Url='[KOP.WEBTEMPLATE]\\x.htm'/></Link>");
+  std::string local = write("c.kol", "<Link><Param Url='C:\\ko\\System\\WebTemplate\\news\\n.htm'/></Link>");
+  std::string layout = write("d.xml", "<Layout/>");
+  std::string junk = write("e.kpg", "not xml");
+  CString url;
+  ASSERT_TRUE(theApp.GetDocUrlFromFile(page.c_str(), url));
+  EXPECT_EQ(url, CString(("page://" + page).c_str()));
+  EXPECT_FALSE(theApp.GetDocOriUrlFromFile(page.c_str(), url));
+
+  // Links need the frame manager.
+  EXPECT_FALSE(theApp.GetDocUrlFromFile(link.c_str(), url));
+  CFrameMgr fm;
+  ASSERT_TRUE(theApp.GetDocUrlFromFile(link.c_str(), url));
+  EXPECT_EQ(url, g_pConfig->GetWebTemplatePath() + "\\x.htm");
+  ASSERT_TRUE(theApp.GetDocOriUrlFromFile(link.c_str(), url));
+  EXPECT_EQ(url, "[KOP.WEBTEMPLATE]\\x.htm");
+
+  // An absolute template path is stored again in its portable form; the
+  // call itself still answers the stored one.
+  ASSERT_TRUE(theApp.GetDocUrlFromFile(local.c_str(), url));
+  EXPECT_EQ(url, "C:\\ko\\System\\WebTemplate\\news\\n.htm");
+  ASSERT_TRUE(theApp.GetDocOriUrlFromFile(local.c_str(), url));
+  EXPECT_EQ(url, "ghttp://[KOP.WEBTEMPLATE.FILE]\\news\\n.htm");
+  EXPECT_FALSE(fs::exists(local + ".new"));
+  std::string rewritten = coretest::ReadFileBytes(local);
+  EXPECT_EQ(rewritten.rfind("<?xml version='1.0' encoding='big5' ?>\n<Link>", 0), 0u) << rewritten;
+
+  koResetErrCode();
+  EXPECT_FALSE(theApp.GetDocUrlFromFile(layout.c_str(), url));
+  EXPECT_EQ(koGetErrCode(), 35056);
+  EXPECT_FALSE(theApp.GetDocUrlFromFile(junk.c_str(), url));
+  EXPECT_EQ(koGetErrCode(), 35052);
+  EXPECT_FALSE(theApp.GetDocUrlFromFile((dir / "missing.kpg").c_str(), url));
+  EXPECT_EQ(koGetErrCode(), 20001);
 }
