@@ -59,7 +59,7 @@ CString ServerClockText(const char* format) {
 CString CkoApp::GetAppString(const CString& key) const {
   if (key.IsEmpty()) return CString();
   if (key == "APPVERSION") return m_strVersionText;
-  CString p = g_pConfig->GetAppPath();
+  if (key == "APPID") return m_strAppID;
   if (key == "APPVERSIONSIMPLE") return m_strShortVersion;
   if (key == "DDESERVERNAME") {
     CString name;
@@ -68,9 +68,9 @@ CString CkoApp::GetAppString(const CString& key) const {
   }
   if (key == "UserPath") return g_pConfig->GetUserPath();
   if (key == "UserDataPath") return g_pConfig->GetUserDataPath();
-  if (key == "APPID") return m_strAppID;
   if (key == "PWMainTSID") return m_strMainTSID;
   if (key == "PWAPPID") return g_pKoc ? g_pKoc->GetUserProfile()->AppID() : CString();
+  const CString p = g_pConfig->GetAppPath();
   if (key == "InstallFolder" || key == "ZRFOLDER") return p;
   if (key == "OSLANG") return m_strLangCode;
   if (key == "AppLang") return m_strLangText;
