@@ -13,6 +13,7 @@
 #include "app/AppLog.h"
 #include "app/Config.h"
 #include "app/FontMgr2.h"
+#include "app/KocMgr.h"
 #include "app/StockMgr.h"
 #include "app/koApp.h"
 #include "core/config/RegCopy.h"
@@ -239,4 +240,43 @@ TEST(AppWebTest, FontMacros) {
   CString keep = "[FONTFACE_TEXT]";
   EXPECT_EQ(theApp.ExpandFontFaceMacros(keep, "", "Verdana"), 0);
   EXPECT_EQ(keep, "[FONTFACE_TEXT]");
+}
+
+TEST(AppStartupTest, UsLaunchDataFillsTheProfileWithoutLoggingSecrets) {
+  TakeLogLines();
+  EXPECT_FALSE(theApp.ParseUSLaunchData("not json"));
+  EXPECT_TRUE(HasLine(TakeLogLines(), "ZRUSParserCmdLine parse error"));
+  ASSERT_TRUE(theApp.ParseUSLaunchData(
+      "{\"ID\":\"U1\",\"RHKey\":\"secret-key-1\",\"APPID\":\"PW1\",\"TSID\":\"T9\",\"RealAuth\":\"secret-auth\","
+      "\"KOCVER\":\"3.1\"}"));
+  CUserLoginData* user = g_pKoc->GetUserProfile();
+  EXPECT_EQ(user->UserID(), "U1");
+  EXPECT_EQ(user->Key(), "secret-key-1");
+  EXPECT_EQ(user->AppID(), "PW1");
+  EXPECT_EQ(user->RealAuth(), "secret-auth");
+  EXPECT_EQ(user->CompanionUserID(), "U1");
+  auto lines = TakeLogLines();
+  EXPECT_TRUE(HasLine(lines, "ZRUSParserCmdLine KOCVER:3.1"));
+  EXPECT_TRUE(HasLine(lines, "ZRUSParserCmdLine RHKey"));
+  EXPECT_FALSE(HasLine(lines, "secret"));
+  // The US edition hides six pane kinds; the others hide none.
+  theApp.m_setHiddenPaneKinds.clear();
+  theApp.m_strAppID = "KOP";
+  theApp.InitUSEditionSet();
+  EXPECT_TRUE(theApp.GetHiddenPaneKinds().empty());
+  theApp.m_strAppID = "KOPUS";
+  theApp.InitUSEditionSet();
+  EXPECT_EQ(theApp.GetHiddenPaneKinds(), (std::set<int>{1, 4, 10, 12, 13, 16}));
+  theApp.m_setHiddenPaneKinds.clear();
+  theApp.m_strAppID = "KOP";
+}
+
+TEST(AppExitTest, APendingPackageIsNotRun) {
+  TakeLogLines();
+  theApp.SetPendingImage(CString((kotest::KoHome() / "update.msi").c_str()));
+  g_pKoc->ExecImage();
+  EXPECT_TRUE(HasLine(TakeLogLines(), "not an installer program, not run"));
+  theApp.SetPendingImage(CString());
+  g_pKoc->ExecImage();
+  EXPECT_TRUE(TakeLogLines().empty());
 }

@@ -220,6 +220,16 @@ TEST_F(ProgramTest, ServerVerbsWriteTheRegistryAndEndWithoutAWindow) {
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
+TEST_F(ProgramTest, TheAutomaticLoginsPasswordIsNeverLogged) {
+  std::ofstream(m_home / "ko.ini") << "[App]\nIgnoreDotNetCheck=1\nUseLoadAccPwd=1\nAccount= amy \n"
+                                      "Password= pw-secret-42 \nLogLevel=255\n";
+  RunResult r = RunKo(Ko(), Env({"KO_EXIT_AFTER_MS=800"}), {}, m_home);
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const auto& e : fs::recursive_directory_iterator(m_home))
+    if (e.is_regular_file() && e.path().filename() != "ko.ini")
+      EXPECT_EQ(ReadAll(e.path()).find("pw-secret-42"), std::string::npos) << e.path();
+}
+
 TEST_F(ProgramTest, WithoutItsResourceLibraryItSaysSoAndFails) {
   fs::path dir = m_home / "alone";
   fs::create_directories(dir);
