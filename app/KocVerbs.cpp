@@ -20,6 +20,7 @@
 #include "koUtil/FileUtil.h"
 #include "koUtil/KocRegMgr.h"
 #include "koUtil/KocUtil.h"
+#include "koUtil/Split.h"
 #include "koUtil/XmlDoc.h"
 #include "xml/msxml.h"
 
@@ -45,16 +46,19 @@ class CServerSettings {
 };
 
 std::vector<CString> SplitComma(const CString& text) {
+  CStringArray pieces;
+  koUtil::koUtil_fnSplit(text, pieces, ',', FALSE);
   std::vector<CString> out;
-  if (text.IsEmpty()) return out;
-  int start = 0;
-  for (;;) {
-    int at = text.Find(',', start);
-    out.push_back(at < 0 ? text.Mid(start) : text.Mid(start, at - start));
-    if (at < 0) break;
-    start = at + 1;
-  }
+  for (int i = 0; i < pieces.GetSize(); ++i) out.push_back(pieces[i]);
   return out;
+}
+
+// "<root>\<company>\<product>\<rest>" of the installation's registry keys.
+CString ProductKey(const char* root, const CString& rest) {
+  CString path;
+  path.Format("%s\\%s\\%s\\%s", root, theApp.m_strCompanyName.GetString(), theApp.m_strProductName.GetString(),
+              rest.GetString());
+  return path;
 }
 
 void SetInternetDword(const char* name, DWORD value) {
@@ -101,10 +105,7 @@ bool IsXmlName(const CString& name) {
 }  // namespace
 
 CString CKocMgr::GetServerSettingsKey() const {
-  CString path;
-  path.Format("Software\\%s\\%s\\%s\\Kos", theApp.m_strCompanyName.GetString(), theApp.m_strProductName.GetString(),
-              theApp.m_strAppID.GetString());
-  return path;
+  return ProductKey("Software", theApp.m_strAppID + "\\Kos");
 }
 
 BOOL CKocMgr::ProcessCommandLine() {
@@ -251,8 +252,7 @@ void CKocMgr::SetEnableSelHost(const CString& value) {
 }
 
 int CKocMgr::MoveKocRegistry() {
-  CString oldPath;
-  oldPath.Format("SOFTWARE\\%s\\%s\\KOC", theApp.m_strCompanyName.GetString(), theApp.m_strProductName.GetString());
+  CString oldPath = ProductKey("SOFTWARE", "KOC");
   HKEY old = nullptr;
   if (::RegOpenKeyEx(HKEY_LOCAL_MACHINE, oldPath, 0, KEY_READ, &old) != ERROR_SUCCESS) return 1;
   DWORD subKeys = 0;
@@ -262,9 +262,7 @@ int CKocMgr::MoveKocRegistry() {
     ::RegCloseKey(old);
     return 1;
   }
-  CString editionPath;
-  editionPath.Format("SOFTWARE\\%s\\%s\\%s", theApp.m_strCompanyName.GetString(), theApp.m_strProductName.GetString(),
-                     theApp.m_strAppID.GetString());
+  CString editionPath = ProductKey("SOFTWARE", theApp.m_strAppID);
   HKEY edition = nullptr;
   ::RegCreateKeyEx(HKEY_LOCAL_MACHINE, editionPath, 0, nullptr, 0, KEY_WRITE, nullptr, &edition, nullptr);
   for (DWORD i = 0; edition; ++i) {
@@ -337,29 +335,22 @@ void CKocMgr::SetMultiKos(const CString& value) {
 }
 
 void CKocMgr::CopyReg() {
-  CString path;
-  path.Format("Software\\%s\\%s\\%s\\Settings", theApp.m_strCompanyName.GetString(),
-              theApp.m_strProductName.GetString(), theApp.m_strAppID.GetString());
+  CString path = ProductKey("Software", theApp.m_strAppID + "\\Settings");
   CRegCopyBase copy;
   copy.Setup(HKEY_LOCAL_MACHINE, path, HKEY_CURRENT_USER, path, CString());
   copy.Copy(TRUE);
 }
 
 void CKocMgr::CopyVerHist() {
-  CString machine, user;
-  machine.Format("SOFTWARE\\%s\\%s\\AppList\\%s\\History", theApp.m_strCompanyName.GetString(),
-                 theApp.m_strProductName.GetString(), theApp.m_strAppID.GetString());
-  user.Format("Software\\%s\\%s\\AppList\\%s\\History", theApp.m_strCompanyName.GetString(),
-              theApp.m_strProductName.GetString(), theApp.m_strAppID.GetString());
+  CString machine = ProductKey("SOFTWARE", "AppList\\" + theApp.m_strAppID + "\\History");
+  CString user = ProductKey("Software", "AppList\\" + theApp.m_strAppID + "\\History");
   CRegCopyBase copy;
   copy.Setup(HKEY_LOCAL_MACHINE, machine, HKEY_CURRENT_USER, user, CString());
   copy.Copy(TRUE);
 }
 
 BOOL CKocMgr::AddPrevVerToHist() {
-  CString record;
-  record.Format("SOFTWARE\\%s\\%s\\AppList\\%s", theApp.m_strCompanyName.GetString(),
-                theApp.m_strProductName.GetString(), theApp.m_strAppID.GetString());
+  CString record = ProductKey("SOFTWARE", "AppList\\" + theApp.m_strAppID);
   HKEY key = nullptr;
   if (::RegOpenKeyEx(HKEY_LOCAL_MACHINE, record, 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
   CString values[3];
@@ -399,9 +390,7 @@ BOOL CKocMgr::AddPrevVerToHist() {
 void CKocMgr::SetApPath() {
   CString folder = CKocUtil::GetModulePath();
   if (folder.IsEmpty()) return;
-  CString path;
-  path.Format("Software\\%s\\%s\\%s\\Setting", theApp.m_strCompanyName.GetString(),
-              theApp.m_strProductName.GetString(), theApp.m_strAppID.GetString());
+  CString path = ProductKey("Software", theApp.m_strAppID + "\\Setting");
   HKEY key = nullptr;
   if (::RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
     return;
@@ -551,9 +540,7 @@ void CKocMgr::MoveRWDLLs() {
 void CKocMgr::CopyDefToUser() {
   CString p = CKocUtil::GetModulePath();
   if (CKocUtil::IsFile(p + "\\User\\Data\\SysParam.xml")) return;
-  CString path;
-  path.Format("Software\\%s\\%s\\%s\\Settings", theApp.m_strCompanyName.GetString(),
-              theApp.m_strProductName.GetString(), theApp.m_strAppID.GetString());
+  CString path = ProductKey("Software", theApp.m_strAppID + "\\Settings");
   HKEY key = nullptr;
   if (::RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
   std::vector<char> buf(65536, '\0');

@@ -20,26 +20,20 @@
 #include "base/locale.h"
 #include "core/tests/core_test_util.h"
 #include "net/wininet.h"
+#include "app_test_util.h"
 #include "testkit/test_env.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using apptest::RegText;
+using apptest::SetText;
 using coretest::HasLine;
 using coretest::TakeLogLines;
 
 void WriteIni(const std::string& text) { std::ofstream(kotest::KoHome() / "ko.ini") << text; }
 
-CString RegText(HKEY root, const CString& path, const char* name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
-  char buf[512] = {};
-  DWORD size = sizeof buf - 1, type = 0;
-  LSTATUS r = RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
-  RegCloseKey(key);
-  return r == ERROR_SUCCESS ? CString(buf) : CString("<none>");
-}
 
 }  // namespace
 

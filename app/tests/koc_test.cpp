@@ -22,31 +22,19 @@
 #include "koUrlSchemeMgr/koUrlSchemeMgr.h"
 #include "koUtil/KocUtil.h"
 #include "pages/splash/SplashThread.h"
+#include "app_test_util.h"
 #include "testkit/testkit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using apptest::RegText;
+using apptest::SetText;
 using coretest::HasLine;
 using coretest::TakeLogLines;
 
-CString RegText(HKEY root, const CString& path, const char* name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
-  char buf[512] = {};
-  DWORD size = sizeof buf - 1, type = 0;
-  LSTATUS r = RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
-  RegCloseKey(key);
-  return r == ERROR_SUCCESS ? CString(buf) : CString("<none>");
-}
 
-void SetText(HKEY root, const CString& path, const char* name, const char* value) {
-  HKEY key = nullptr;
-  RegCreateKeyEx(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
-  RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(strlen(value) + 1));
-  RegCloseKey(key);
-}
 
 // Lines of the log that carry one of the phase names, in order.
 std::vector<std::string> PhaseLines(const std::vector<std::string>& lines, const char* phase) {
