@@ -36,9 +36,17 @@ int CkoApp::ExitInstance() {
   // The loop ended without the frame manager's close (a quit message, the
   // end of the session): its window goes now, which ends the data-access
   // layer in order. What the windows show is kept first when asked for.
-  if (m_pFrameMgr && ::IsWindow(m_pFrameMgr->GetSafeHwnd())) {
-    if (const char* dir = std::getenv("KO_SNAPSHOT_DIR"); dir && *dir) ko::SnapshotWindows(dir);
-    m_pFrameMgr->DestroyWindow();
+  // (The object is gone already when its window was closed.)
+  CFrameMgr* fm = ::GetFrameMgr();
+  if (fm && fm == m_pFrameMgr) {
+    if (::IsWindow(fm->GetSafeHwnd())) {
+      if (const char* dir = std::getenv("KO_SNAPSHOT_DIR"); dir && *dir) ko::SnapshotWindows(dir);
+      fm->DestroyWindow();  // the window deletes its object
+    } else {
+      // Start-up ended before the hub window was made.
+      KocTerm(this, fm);
+      delete fm;
+    }
   }
   m_pFrameMgr = nullptr;
 

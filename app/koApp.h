@@ -169,7 +169,6 @@ class CkoApp : public CWinApp {
   const CString& GetFrameMgrClassName() const { return m_strFrameMgrClass; }
   CString GetPendingImage() const { return m_strPendingImage; }
   void SetPendingImage(const CString& image) { m_strPendingImage = image; }
-  CFrameMgr* GetFrameMgr() const { return m_pFrameMgr; }
 
   int IsAppReady() const { return m_nAppReady; }
   BOOL UpdateAppReady();
