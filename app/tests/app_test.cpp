@@ -12,6 +12,7 @@
 #include "KOSProxy/KOSProxy.h"
 #include "app/AppLog.h"
 #include "app/Config.h"
+#include "app/AppRegConfig.h"
 #include "app/FontMgr2.h"
 #include "app/KocMgr.h"
 #include "app/StockMgr.h"
@@ -273,4 +274,71 @@ TEST(AppExitTest, APendingPackageIsNotRun) {
   theApp.SetPendingImage(CString());
   g_pKoc->ExecImage();
   EXPECT_TRUE(TakeLogLines().empty());
+}
+
+TEST(AppRegConfigTest, KeyPathsOfTheSharedAndPerFrameInstances) {
+  free(const_cast<char*>(theApp.m_pszRegistryKey));
+  theApp.m_pszRegistryKey = strdup("KOSoft\\KOBRVN");
+  free(const_cast<char*>(theApp.m_pszProfileName));
+  theApp.m_pszProfileName = strdup("KOPBRVN");
+  theApp.m_strAppID = "KOPBRVN";
+  HKEY root = nullptr;
+  EXPECT_EQ(CAppRegConfig::PathOf(-2, 0, &root), "Software\\KOSoft\\KOBRVN\\KOPBRVN");
+  EXPECT_EQ(root, HKEY_LOCAL_MACHINE);
+  EXPECT_EQ(CAppRegConfig::PathOf(-1, 0, &root), "Software\\KOSoft\\KOBRVN\\KOPBRVN\\KOPBRVN");
+  EXPECT_EQ(root, HKEY_CURRENT_USER);
+  EXPECT_EQ(CAppRegConfig::PathOf(2, 1, &root), "Software\\KOSoft\\KOBRVN\\KOPBRVN\\KOPBRVN\\2-Simple");
+  EXPECT_EQ(CAppRegConfig::PathOf(2, 0, &root), "Software\\KOSoft\\KOBRVN\\KOPBRVN\\KOPBRVN\\2");
+  EXPECT_EQ(CAppRegConfig::PathOf(2, 5, &root), "");
+  theApp.m_strAppID.Empty();
+  EXPECT_EQ(CAppRegConfig::PathOf(-1, 0, &root), "Software\\KOSoft\\KOBRVN\\KOPBRVN\\");
+  theApp.m_strAppID = "KOPBRVN";
+  CAppRegConfig frame;
+  ASSERT_TRUE(frame.Open(2, 1));
+  EXPECT_EQ(frame.GetKeyPath(), "Software\\KOSoft\\KOBRVN\\KOPBRVN\\KOPBRVN\\2-Simple");
+  EXPECT_TRUE(frame.Save("Setting", "FontSize", 12));
+  EXPECT_EQ(frame.Load("Setting", "FontSize", 0), 12u);
+  EXPECT_TRUE(frame.DeleteValue("Setting", "FontSize"));
+  EXPECT_EQ(frame.Load("Setting", "FontSize", 7), 7u);
+  EXPECT_FALSE(frame.Open(0, 3));
+  theApp.m_strAppID = "KOP";
+}
+
+TEST(AppSysInfoTest, WindowsVersionAndTheFrameworkCheck) {
+  const char* nt = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+  SetText(HKEY_LOCAL_MACHINE, nt, "ProductName", "Windows 10 Pro");
+  SetText(HKEY_LOCAL_MACHINE, nt, "CurrentBuild", "22621");
+  theApp.DpiAware();
+  EXPECT_EQ(theApp.m_strOSDesc, "Windows 11 Pro 64 bit");
+  SetText(HKEY_LOCAL_MACHINE, nt, "CurrentBuild", "19045");
+  theApp.DpiAware();
+  EXPECT_EQ(theApp.m_strOSDesc, "Windows 10 Pro 64 bit");
+
+  // A release of exactly 4.7.2 passes the check.
+  const char* ndp = "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full";
+  SetText(HKEY_LOCAL_MACHINE, ndp, "Version", "4.7.03062");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, ndp, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+  DWORD release = 461808;
+  RegSetValueEx(key, "Release", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&release), sizeof release);
+  RegCloseKey(key);
+  TakeLogLines();
+  theApp.CheckDotNet();
+  EXPECT_TRUE(HasLine(TakeLogLines(), ".NET Framework Version: 4.7.03062, DWORD = 461808"));
+}
+
+TEST(AppSysInfoDeathTest, AnOlderFrameworkEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* ndp = "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full";
+  SetText(HKEY_LOCAL_MACHINE, ndp, "Version", "4.7.02556");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, ndp, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+  DWORD release = 461807;
+  RegSetValueEx(key, "Release", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&release), sizeof release);
+  RegCloseKey(key);
+  EXPECT_EXIT(theApp.CheckDotNet(), ::testing::ExitedWithCode(0), "");
+  // Switched off in ko.ini, nothing is checked.
+  WriteIni("[App]\nIgnoreDotNetCheck=1\n");
+  theApp.CheckDotNet();
+  fs::remove(kotest::KoHome() / "ko.ini");
 }
