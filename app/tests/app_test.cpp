@@ -65,7 +65,10 @@ TEST(AppResourceTest, LibraryAndLanguageBySetting) {
   EXPECT_EQ(theApp.m_strPageWordEd, "kpg_KOPBRVN");
   if (lang.empty()) unsetenv("LANG");
   else setenv("LANG", lang.c_str(), 1);
+  // Each of the four loads is given back.
+  HINSTANCE library = AfxGetResourceHandle();
   AfxSetResourceHandle(before);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(FreeLibrary(library));
   theApp.m_strAppID = "KOP";
 }
 
