@@ -307,6 +307,18 @@ TEST(AppRegConfigTest, KeyPathsOfTheSharedAndPerFrameInstances) {
   theApp.m_strAppID = "KOP";
 }
 
+namespace {
+// The installed framework as its setup records it.
+void SetFramework(const char* version, DWORD release) {
+  const char* ndp = "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full";
+  SetText(HKEY_LOCAL_MACHINE, ndp, "Version", version);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, ndp, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+  RegSetValueEx(key, "Release", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&release), sizeof release);
+  RegCloseKey(key);
+}
+}  // namespace
+
 TEST(AppSysInfoTest, WindowsVersionAndTheFrameworkCheck) {
   const char* nt = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
   SetText(HKEY_LOCAL_MACHINE, nt, "ProductName", "Windows 10 Pro");
@@ -318,13 +330,7 @@ TEST(AppSysInfoTest, WindowsVersionAndTheFrameworkCheck) {
   EXPECT_EQ(theApp.m_strOSDesc, "Windows 10 Pro 64 bit");
 
   // A release of exactly 4.7.2 passes the check.
-  const char* ndp = "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full";
-  SetText(HKEY_LOCAL_MACHINE, ndp, "Version", "4.7.03062");
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, ndp, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
-  DWORD release = 461808;
-  RegSetValueEx(key, "Release", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&release), sizeof release);
-  RegCloseKey(key);
+  SetFramework("4.7.03062", 461808);
   TakeLogLines();
   theApp.CheckDotNet();
   EXPECT_TRUE(HasLine(TakeLogLines(), ".NET Framework Version: 4.7.03062, DWORD = 461808"));
@@ -332,13 +338,7 @@ TEST(AppSysInfoTest, WindowsVersionAndTheFrameworkCheck) {
 
 TEST(AppSysInfoDeathTest, AnOlderFrameworkEndsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const char* ndp = "SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full";
-  SetText(HKEY_LOCAL_MACHINE, ndp, "Version", "4.7.02556");
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, ndp, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
-  DWORD release = 461807;
-  RegSetValueEx(key, "Release", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&release), sizeof release);
-  RegCloseKey(key);
+  SetFramework("4.7.02556", 461807);
   EXPECT_EXIT(theApp.CheckDotNet(), ::testing::ExitedWithCode(0), "");
   // Switched off in ko.ini, nothing is checked.
   WriteIni("[App]\nIgnoreDotNetCheck=1\n");
