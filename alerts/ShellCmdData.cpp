@@ -95,3 +95,30 @@ CString TakeNotesLinkText() {
   if (parts.GetSize() > 1 && parts[0] == "1.0") return parts[1];
   return CString();
 }
+
+namespace {
+std::mutex g_pendingLock;
+bool g_hasPending = false;
+CShellCmdData g_pending;
+}  // namespace
+
+BOOL ReadCompanionCommand(const CString& text, CShellCmdData& command) {
+  CShellCmdData parsed;
+  if (!parsed.Parse(text)) return FALSE;
+  command = parsed;
+  return TRUE;
+}
+
+void StorePendingCommand(const CShellCmdData& command) {
+  std::lock_guard<std::mutex> lock(g_pendingLock);
+  g_pending = command;
+  g_hasPending = true;
+}
+
+BOOL TakePendingCommand(CShellCmdData& command) {
+  std::lock_guard<std::mutex> lock(g_pendingLock);
+  if (!g_hasPending) return FALSE;
+  command = g_pending;
+  g_hasPending = false;
+  return TRUE;
+}

@@ -21,3 +21,13 @@ void SetNotesLinkText(const CString& text);
 // "1.0,<link>" gives the link (logged and then emptied); anything else an
 // empty text.
 CString TakeNotesLinkText();
+
+// The companion-command reader: the command of a first copy's joined
+// arguments or of the US launch data's action; FALSE when none is
+// recognised.
+BOOL ReadCompanionCommand(const CString& text, CShellCmdData& command);
+// The program's one pending command, carried out by the frame manager once
+// its main window exists: StorePendingCommand replaces it, TakePendingCommand
+// hands it over once (FALSE when none is pending).
+void StorePendingCommand(const CShellCmdData& command);
+BOOL TakePendingCommand(CShellCmdData& command);

@@ -99,3 +99,24 @@ int CFontMgr2::GetResolutionFontSize(int item, const CRect& rect) const {
   if (it == m_resolutionRows.end() || cls >= int(it->second.size())) return 16;
   return std::atoi(it->second[size_t(cls)]);
 }
+
+BOOL CFontMgr2::Start() {
+  LoadFontSetting();
+  m_bStarted = true;
+  return TRUE;
+}
+
+int CFontMgr2::StepFontSize(int size, int direction) {
+  static const int sizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+  const int n = int(sizeof sizes / sizeof sizes[0]);
+  if (direction > 0) {
+    for (int i = 0; i < n; ++i)
+      if (sizes[i] > size) return sizes[i];
+    return size;
+  }
+  for (int i = n - 1; i >= 0; --i)
+    if (sizes[i] < size) return sizes[i];
+  return size;
+}
+
+void CFontMgr2::ReleaseFonts() { m_bStarted = false; }

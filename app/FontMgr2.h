@@ -14,6 +14,26 @@ class CFontMgr2 {
   CFontMgr2() = default;
   virtual ~CFontMgr2() = default;
 
+  // Start-up: "FontSetting.xml" is read and the manager is in service.
+  BOOL Start();
+  BOOL IsStarted() const { return m_bStarted; }
+  // The program's default face for text ("新細明體" until changed) and
+  // for digits (the text face until changed).
+  CString GetDefaultFaceName() const { return m_strTextFace; }
+  CString GetDigitFaceName() const { return m_strDigitFace.IsEmpty() ? m_strTextFace : m_strDigitFace; }
+  void SetDefaultTextFace(const CString& face) {
+    if (!face.IsEmpty()) m_strTextFace = face;
+  }
+  void SetDefaultDigitFace(const CString& face) {
+    if (!face.IsEmpty()) m_strDigitFace = face;
+  }
+  // The next larger (direction > 0) or smaller size of the size list
+  // 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72; a size
+  // at the end of the list stays.
+  static int StepFontSize(int size, int direction);
+  // The cached fonts are released (at exit).
+  void ReleaseFonts();
+
   // Loads "FontSetting.xml" of the program's "\System\Config" folder.
   BOOL LoadFontSetting();
   // The name of a display-font item; empty for an id without one.
@@ -27,6 +47,9 @@ class CFontMgr2 {
  private:
   std::map<int, std::vector<CString>> m_resolutionRows;
   std::map<int, std::vector<CString>> m_rangeRows;
+  bool m_bStarted = false;
+  CString m_strTextFace = "新細明體";
+  CString m_strDigitFace;
 };
 
 // The program's one font manager.

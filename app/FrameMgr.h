@@ -1,8 +1,12 @@
-// CFrameMgr: the frame manager, the hidden hub that starts and stops the
-// services and owns the main frames. This part holds what the services of
-// the core reach it for; its window comes with the frame manager's own work.
+// CFrameMgr: the frame manager, the hidden hub window that starts and stops
+// the services and owns the main frames. Its window (class
+// FrameMgrClassName()) is the application's main window: a second copy of
+// the program finds it to hand over its command line (WM_COPYDATA
+// "ShellCmd:") or to bring the running copy to the front (WM_USER+900);
+// its destruction ends the data-access layer and the message loop.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -11,6 +15,7 @@
 
 #include "afx.h"
 #include "app/KocTrayIcon.h"
+#include "ui/ui.h"
 
 class CLoginBehaviorMgr;
 class CMainFrame;
@@ -23,12 +28,65 @@ class IZRAppV2;
 }
 using ZRAPPV2::IZRAppV2;
 
-class CFrameMgr {
+class CXTTrayIcon;
+
+class CFrameMgr : public CFrameWnd {
  public:
   CFrameMgr();
-  virtual ~CFrameMgr();
+  ~CFrameMgr() override;
   CFrameMgr(const CFrameMgr&) = delete;
   CFrameMgr& operator=(const CFrameMgr&) = delete;
+
+  // ---- Start-up
+  // Creates the hidden hub window and starts the data-access layer's
+  // second step with it as parent; `additional` application windows 0-4.
+  BOOL Init(int additional);
+  int GetAdditionalWindows() const { return m_nAdditional; }
+  void ResetWarningSlots();
+  void InitCustomizeFunc();
+  BOOL CreateAuxiliaryWindows();
+  // Creates the first main frame; then runs a command a second copy or the
+  // launch data left pending.
+  BOOL CreateMainWindow(int index, void* context);
+  void SetLastFrameCount(int count) { m_nLastFrameCount = count; }
+  int GetLastFrameCount() const { return m_nLastFrameCount; }
+  void ConnectReportConfig();
+  void SetKeyedText(int key, const CString& text) { m_keyedTexts[key] = text; }
+  CString GetKeyedText(int key) const;
+  // The related applications of the registry's "AppList" (reloaded when
+  // forced or not yet read).
+  void ReloadAppList(BOOL force);
+  const std::vector<CString>& GetAppList() const { return m_appList; }
+  // The server clock's run (started after the data-access layer's second
+  // step, stopped at its end).
+  void StartServerClock() { m_bServerClockRunning = true; }
+  void StopServerClock() { m_bServerClockRunning = false; }
+  bool IsServerClockRunning() const { return m_bServerClockRunning; }
+  // The connection state shown (tray tooltip and frame captions).
+  void ShowConnState(int state, const CString& text);
+  int GetShownConnState() const { return m_nShownConnState; }
+  void ClearModalDialog() { m_nModalDialog = -1; }
+  int GetModalDialog() const { return m_nModalDialog; }
+  int GetLoginDlgStage() const { return m_nLoginDlgStage; }
+  void SetLoginDlgStage(int stage) { m_nLoginDlgStage = stage; }
+  // Copies the default user sub-folders and data files between two user
+  // folders (direction 1: from source to target, creating it; 0: back).
+  void CopyUserFolders(const CString& source, const CString& target, int direction);
+  static void CopyUserFolderTree(const CString& source, const CString& target);
+  // The first main frame whose caption is active, else the first with a
+  // window; null when there is none.
+  CMainFrame* GetActiveMainFrame();
+  // A text enciphered with the frame manager's key (the [App]
+  // "FrameMgrKey" setting of ko.ini, with a built-in default), as Base64;
+  // empty when it cannot be enciphered.
+  CString EncryptText(const CString& text) const;
+  // The current form of a bookmark URL that holds "[KOP.HTMLSERVER]": the
+  // bookmark URL table maps outdated web-page addresses (none are known in
+  // this build, so the URL comes back as it is). The flags tell whether a
+  // mapping applied and whether the address is a web page.
+  CString UpdateBookmarkUrl(const CString& url, BOOL& mapped, BOOL& web) const;
+  // Carries out a second copy's command text (after "ShellCmd:").
+  BOOL RunShellCommand(const CString& text);
 
   // The application interface handed to plug-ins, or none.
   IZRAppV2* GetAppService() const { return m_pAppService; }
@@ -47,6 +105,7 @@ class CFrameMgr {
 
   // The main frames, in creation order.
   int GetMainFrameCount() const { return int(m_mainFrames.size()); }
+  int GetFrameCount() const { return GetMainFrameCount(); }
   CMainFrame* GetMainFrame(int index) const;
   void AddMainFrame(CMainFrame* frame);
   void RemoveMainFrame(CMainFrame* frame);
@@ -122,8 +181,26 @@ class CFrameMgr {
   CKocTrayIcon m_mainTrayIcon;
   CKocTrayIcon m_reportTrayIcon;
   CStringArray m_arrTrayTips;
+ protected:
+  afx_msg void OnClose();
+  afx_msg void OnDestroy();
+  afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+  afx_msg LRESULT OnActivateCopy(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 
  private:
+  int m_nAdditional = 0;
+  int m_nLastFrameCount = 0;
+  std::map<int, CString> m_keyedTexts;
+  std::vector<CString> m_appList;
+  bool m_bAppListRead = false;
+  bool m_bServerClockRunning = false;
+  int m_nShownConnState = -1;
+  int m_nModalDialog = -1;
+  int m_nLoginDlgStage = 0;
+  WORD m_warningSlots[7] = {7, 7, 7, 7, 7, 7, 7};
+  std::map<WORD, int> m_warningKindToSlot;
+  CMainFrame* m_pLastActive = nullptr;
   IZRAppV2* m_pAppService = nullptr;
   IPWVersionMgr* m_pVersionMgr = nullptr;
   std::unique_ptr<CWorkerThread> m_pWorker;
@@ -169,3 +246,13 @@ IPWVersionMgr* GetPWVersionMgr();
 int ShowAppMessage(CWnd* owner, const CString& text, UINT style);
 // ShowAppMessage of a string-table text.
 int ShowAppMessageId(CWnd* owner, UINT textId, UINT style);
+// ShowAppMessage owned by the window (the frame manager's when null) with
+// MB_TOPMOST added: core/ui/shell/AppMessage.h.
+int ShowAppMessageTopMost(const CString& text, CWnd* owner, UINT style);
+
+// A running copy of the same edition: brought to the front (WM_USER+900 to
+// its frame manager window); FALSE when there is none.
+BOOL ActivateRunningCopy();
+// Hands a command text to the running copy (WM_COPYDATA "ShellCmd:" and the
+// text, sent); FALSE when there is none.
+BOOL SendShellCommand(const CString& text);

@@ -18,6 +18,15 @@ class CMainFrame : public CWnd {
   CMainFrame();
   ~CMainFrame() override;
 
+  // The frame's window: a top-level window captioned with the application
+  // title, owned by the frame manager's window. A frame made this way is
+  // deleted with its window.
+  BOOL CreateFrame(HWND owner);
+  // The idle update of the active page view.
+  void OnIdleUpdate();
+  // Opens a program or web address in the frame.
+  virtual void OpenAddress(const CString& address);
+
   // The number of the active page; -1 when none.
   int GetActivePageIndex() const { return m_nActivePage; }
   void SetActivePageIndex(int page) { m_nActivePage = page; }
@@ -50,9 +59,22 @@ class CMainFrame : public CWnd {
   void SetPageLogAttr(int page, int key, const CString& text);
   CString GetPageLogAttr(int page, int key) const;
 
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnClose();
+  afx_msg void OnDestroy();
+  void PostNcDestroy() override;
+  DECLARE_MESSAGE_MAP()
+
  private:
   int m_nActivePage = -1;
   CKOStatusBar* m_pStatusBar = nullptr;
   CColorSet m_colorSet;
   std::map<int, std::shared_ptr<CUserLogPageData>> m_pageLog;
+  bool m_bAutoDelete = false;
+  CFont m_titleFont;
+  CFont m_textFont;
 };

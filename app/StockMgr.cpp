@@ -3,6 +3,7 @@
 #include "app/koApp.h"
 #include "core/endpoints/StrategyStoreURL.h"
 #include "core/util/TAConvertMgr.h"
+#include "KOSProxy/KOSProxy.h"
 #include "koSymbol/koSymbol.h"
 #include "koUtil/APInfoUtil.h"
 #include "settings/misc/URLInfo.h"
@@ -37,4 +38,36 @@ CString CStockMgr::HandleDefaultExchangeSymbol(const CString& id) {
 int CStockMgr::LookUpSymbolGetString(int field, const CString& symbol, const CString& exch, CString& out) {
   CSymbolTableMgr* t = GetSymbolTableMgr();
   return t ? t->LookUpSymbolGetString(field, symbol, exch, out) : 0;
+}
+
+CString CStockMgr::GetHtmlServer() const {
+  if (!m_strHtmlServer.IsEmpty()) return m_strHtmlServer;
+  char host[260] = {};
+  KOSGetHtmlHost(host);
+  return host;
+}
+
+void CStockMgr::SetHtmlServer(const CString& host) {
+  m_strHtmlServer = host;
+  AddKnownHtmlServer(host);
+}
+
+void CStockMgr::AddKnownHtmlServer(const CString& host) {
+  if (host.IsEmpty()) return;
+  for (const CString& h : m_knownHtmlServers)
+    if (h.CompareNoCase(host) == 0) return;
+  m_knownHtmlServers.push_back(host);
+}
+
+CString CStockMgr::FindKnownHtmlServer(const CString& text) const {
+  CString best;
+  for (const CString& h : m_knownHtmlServers)
+    if (h.GetLength() > best.GetLength() && text.Find(h) >= 0) best = h;
+  return best;
+}
+
+void CStockMgr::RestartNewsCenter() {
+  // The news-centre link itself comes with the stock manager's services;
+  // the restart is counted so the login toggle can be followed.
+  ++m_nNewsRestarts;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "afx.h"
 
@@ -61,6 +62,16 @@ class CStockMgr : public CStockMgrUtil {
   std::shared_ptr<IPWStrategyStoreURLConfig> GetStrategyStoreURLConfig() const { return m_pStrategyStoreConfig; }
   std::shared_ptr<IURLInfo> GetURLInfo() const { return m_spURLInfo; }
   // The logged-in user id; empty before login.
+  // The HTML server host in use: the one set, else the session's web host.
+  CString GetHtmlServer() const;
+  void SetHtmlServer(const CString& host);
+  // The HTML server names known to the program (the one in use among
+  // them); the longest of them that occurs in a text, or empty.
+  void AddKnownHtmlServer(const CString& host);
+  CString FindKnownHtmlServer(const CString& text) const;
+  // Restarts the link to the outside news centre (after a login request).
+  void RestartNewsCenter();
+  int GetNewsCenterRestarts() const { return m_nNewsRestarts; }
   CString GetUserID() const { return m_strUserID; }
   void SetUserID(const CString& id) { m_strUserID = id; }
 
@@ -72,6 +83,9 @@ class CStockMgr : public CStockMgrUtil {
   std::shared_ptr<IPWStrategyStoreURLConfig> m_pStrategyStoreConfig;
   std::shared_ptr<IURLInfo> m_spURLInfo;
   CString m_strUserID;
+  CString m_strHtmlServer;
+  std::vector<CString> m_knownHtmlServers;
+  int m_nNewsRestarts = 0;
 };
 
 // The one stock manager; null before start-up and after shut-down.

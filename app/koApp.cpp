@@ -1,42 +1,65 @@
+// CkoApp: construction, the settings accessors, the application-ready
+// flag, the printer orientation and the XML declaration.
 #include "app/koApp.h"
 
-#include "KOSObj/KOSObj.h"
+#include <ctime>
+
 #include "KOSProxy/KOSProxy.h"
-#include "app/Config.h"
-#include "app/KocMgr.h"
-#include "core/services/DefaultSystemList.h"
+#include "koUtil/KocUtil.h"
 
 CkoApp theApp;
 
-bool HasAppModeText() { return !theApp.m_strAppModeText.IsEmpty(); }
+bool HasAppModeText() { return !theApp.m_strExcelMarker.IsEmpty(); }
 
-CString CkoApp::GetAppString(const CString& key) const {
-  CString p = g_pConfig ? g_pConfig->GetAppPath() : CString();
-  if (key == "APPID") return m_strAppID;
-  if (key == "PWMainTSID") return m_strMainTSID;
-  if (key == "APPVERSION") return m_strVersionText;
-  if (key == "APPVERSIONSIMPLE") return m_strShortVersion;
-  if (key == "OSLANG") return m_strLangCode;
-  if (key == "AppLang") return m_strLangText;
-  if (key == "InstallFolder" || key == "ZRFOLDER") return p;
-  if (key == "SystemPath") return p + "\\System";
-  if (key == "SENSORFOLDER") return p + "\\System\\Sensor";
-  if (key == "STRATEGYFOLDER") return p + "\\System\\Strategy";
-  if (key == "SYSTEMCONFIGFOLDER") return p + "\\System\\Config";
-  if (key == "SOUNDFOLDER" || key == "UserSound") return p + "\\User\\Sound";
-  if (key == "DefaultUserFolder") return p + "\\User";
-  if (key == "UserPath") return g_pConfig ? g_pConfig->GetUserPath() : CString();
-  if (key == "UserDataPath") return g_pConfig ? g_pConfig->GetUserDataPath() : CString();
-  return CString();
+const char* FrameMgrClassName() {
+  const CString& name = theApp.GetFrameMgrClassName();
+  return name.IsEmpty() ? "KOPFrameMgr" : name.GetString();
 }
 
-CString CkoApp::GetUserString(const CString& key) const {
-  char buf[1024] = {};
-  if (key == "RHKEY") KOSGetUserInfo(4, buf, "", sizeof buf);
-  if (key == "WebLoadingTimeSetting") KOSGetUserExtraValue("", "WebLoadingTimeSetting", buf, sizeof buf);
-  CString value(buf);
-  value.TrimRight();
-  return value;
+BEGIN_MESSAGE_MAP(CkoApp, CWinApp)
+  ON_COMMAND(57606, &CWinApp::OnFilePrintSetup)
+END_MESSAGE_MAP()
+
+CkoApp::CkoApp() {
+  // The performance counter's ticks per millisecond, for the timing code.
+  LARGE_INTEGER frequency{};
+  ::QueryPerformanceFrequency(&frequency);
+  m_nTicksPerMs = frequency.QuadPart / 1000;
+  m_strFrameMgrClass = "KOPFrameMgr";
+}
+
+CkoApp::~CkoApp() = default;
+
+CString CkoApp::GetSettingsFile() const { return CKocUtil::GetModulePath() + "\\ko.ini"; }
+
+int CkoApp::ReadIni(const char* section, const char* key, int def) const {
+  return int(::GetPrivateProfileInt(section, key, def, GetSettingsFile()));
+}
+
+CString CkoApp::ReadIniText(const char* section, const char* key, const char* def, int size) const {
+  std::string buf(size_t(size), '\0');
+  ::GetPrivateProfileString(section, key, def, buf.data(), DWORD(size), GetSettingsFile());
+  return CString(buf.c_str());
+}
+
+CWnd* CkoApp::GetMainWnd() { return m_pMainWndOverride ? m_pMainWndOverride : CWinApp::GetMainWnd(); }
+
+BOOL CkoApp::UpdateAppReady() {
+  int state = 0;
+  BOOL ok = KOSGetAppInitState(&state);
+  if (ok) m_nAppReady = state == 2 || state == 3 ? 1 : 0;
+  return ok;
+}
+
+BOOL CkoApp::SetPrinterOrientation(short orientation) {
+  PRINTDLG pd = {};
+  pd.lStructSize = sizeof pd;
+  if (!GetPrinterDeviceDefaults(&pd) || !pd.hDevMode) return FALSE;
+  auto* mode = static_cast<DEVMODE*>(::GlobalLock(pd.hDevMode));
+  if (!mode) return FALSE;
+  mode->dmOrientation = orientation;
+  ::GlobalUnlock(pd.hDevMode);
+  return TRUE;
 }
 
 CString CkoApp::GetXmlEncoding() const {
@@ -57,35 +80,40 @@ CString CkoApp::GetXmlHeader() const {
   return header;
 }
 
-CString CkoApp::ExpandMacros(const CString& text, const CString* symbol) const {
-  CString out = text;
-  CString p = g_pConfig ? g_pConfig->GetAppPath() : CString();
-  CUserLoginData* user = g_pKoc ? g_pKoc->GetUserProfile() : nullptr;
-  out.Replace("[KOP.USER]", "User");
-  out.Replace("[KOP.RHKEY]", user ? user->Key().GetString() : "");
-  out.Replace("[KOP.INSTALLFOLDER]", p);
-  out.Replace("[KOP.SYSTEMPAGEFOLDER]", p + "\\System\\Page");
-  out.Replace("[KOP.WEBTEMPLATE]", p + "\\System\\WebTemplate");
-  out.Replace("[KOP.WEBTEMPLATE.FILE]", "file:///" + p + "\\System\\WebTemplate");
-  if (symbol) {
-    out.Replace("[KOP.SYMBOL]", *symbol);
-    CString s = *symbol;
-    int bar = s.Find('|');
-    if (bar >= 0) s = s.Left(bar);
-    int dot = s.ReverseFind('.');
-    if (dot >= 0) out.Replace("[KOP.SYMBOLUNEXCH]", s.Left(dot));
-  }
-  out.Replace("[KO.KOPAPPID]", m_strAppID);
-  if (out.Find("[KO.UID]") >= 0) out.Replace("[KO.UID]", user ? user->Name().GetString() : "");
-  if (out.Find("[KO.USERID]") >= 0) out.Replace("[KO.USERID]", user ? user->Name().GetString() : "");
-  if (out.Find("[KOP.DEFSYMBOL") >= 0) {
-    IDefaultSystemListSvc* lists = GetDefaultSystemListSvc();
-    for (int i = 0; i < lists->GetCount(); ++i) {
-      CString marker;
-      marker.Format("[KOP.DEFSYMBOL%d]", i);
-      CString value = lists->GetValue(i);
-      if (!value.IsEmpty()) out.Replace(marker, value);
+int CkoApp::ReadQuoteAPISetting() const { return ReadIni("RT", "QuoteAPI", 1); }
+
+BOOL CkoApp::GetKoIniValue(const CString& key, int& value) const {
+  struct Entry {
+    const char* key;
+    int CkoApp::*field;
+  };
+  static const Entry entries[] = {
+      {"LMPresetEdit", &CkoApp::m_nLMPresetEdit},
+      {"LMPresetTest", &CkoApp::m_nLMPresetTest},
+      {"ScheduleSensorNoWait", &CkoApp::m_nScheduleSensorNoWait},
+      {"SensorTriggerListRun", &CkoApp::m_nSensorTriggerListRun},
+      {"SystemPresetExport", &CkoApp::m_nSystemPresetExport},
+      {"NoReqAllResult", &CkoApp::m_nNoReqAllResult},
+      {"ImportCloudAsCloud", &CkoApp::m_nImportCloudAsCloud},
+      {"NoLMPreset", &CkoApp::m_nNoLMPreset},
+      {"NoAutoMergeScriptArg", &CkoApp::m_nNoAutoMergeScriptArg},
+  };
+  for (const Entry& e : entries) {
+    if (key == e.key) {
+      value = this->*e.field;
+      return TRUE;
     }
   }
-  return out;
+  if (key == "DisableSymbolMark") {
+    value = m_bDisableSymbolMark;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+CString CkoApp::MakeRunNumber() const {
+  std::srand(unsigned(std::time(nullptr)));
+  CString s;
+  s.Format("%d", std::rand() % 1000000);
+  return s;
 }

@@ -41,6 +41,9 @@
 #if __has_include("base/process.h")
 #include "base/process.h"
 #endif
+#if __has_include("base/locale.h")
+#include "base/locale.h"
+#endif
 #if __has_include("base/paths.h")
 #include "base/paths.h"
 #endif

@@ -51,3 +51,11 @@ void CUrlRecord::Clear() {
   m_strSuffix.Empty();
   m_strFirst.Empty();
 }
+
+CString CUrlRecord::BuildUrl(int schemeId, const CString& address, const CString& query) {
+  if (schemeId == 0) return CString();
+  CString scheme = schemeId == 4 ? CString("http") : schemeId == 5 ? CString("https") : GetUrlSchemeName(schemeId);
+  CString url = scheme + "://" + address;
+  if (!query.IsEmpty()) url += "?" + query;
+  return url;
+}

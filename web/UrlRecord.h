@@ -21,6 +21,9 @@ class CUrlRecord {
   CString GetQuery() const { return m_strQuery; }
   CString GetQualifier() const { return m_strQualifier; }
   CString GetFullText() const { return m_strFull; }
+  // "<scheme>://<address>[?<query>]"; the "o" schemes build as their plain
+  // web scheme; empty for id 0.
+  static CString BuildUrl(int schemeId, const CString& address, const CString& query = CString());
 
  private:
   CString m_strFull;

@@ -193,7 +193,7 @@ bool CBrowserSupport::OnGetHttpRespData(const CString& argument, CString& reply)
   int timeout = JsonUtil::GetValue_AsInt("timeout", request, 7);
   CString target = encparam.IsEmpty() ? url : EncryptQuery(encparam, url);
   // The user's markers (key, id) go only to the program's own servers.
-  if (IsOwnServerAddress(target)) target = theApp.ExpandMacros(target, nullptr);
+  if (IsOwnServerAddress(target)) target = theApp.ExpandMacros(target);
   CString body = HttpGet(target, timeout);
   reply = dectag.IsEmpty() ? body : DecryptTag(dectag, body);
   return true;

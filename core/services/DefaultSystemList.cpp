@@ -16,7 +16,7 @@ bool CDefaultSystemListMgr::Load() {
   try {
     if (!g_pConfig || !g_pConfig->IsInitialized()) return false;
     CXmlDoc doc;
-    if (!g_pConfig->LoadXmlResource(137, doc)) return false;
+    if (!g_pConfig->LoadTextResource(137, doc)) return false;
     return LoadFrom(doc);
   } catch (...) {
     return false;

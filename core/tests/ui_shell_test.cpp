@@ -30,10 +30,10 @@ class TrayTest : public ::testing::Test {
   void SetUp() override {
     coretest::InitApp("TW", "KOP");
     ASSERT_TRUE(UseKoVersion());
-    theApp.m_strAppModeText.Empty();
+    theApp.m_strExcelMarker.Empty();
   }
   void TearDown() override {
-    theApp.m_strAppModeText.Empty();
+    theApp.m_strExcelMarker.Empty();
     coretest::UseTestResources();
   }
 };
@@ -61,7 +61,7 @@ TEST_F(TrayTest, SessionIconWithTheStateTips) {
 }
 
 TEST_F(TrayTest, ReportIconOnceInActiveReportMode) {
-  theApp.m_strAppModeText = "ActiveReport";
+  theApp.m_strExcelMarker = "ActiveReport";
   CFrameMgr frames;
   ASSERT_TRUE(frames.CreateTrayIcons());
   ASSERT_TRUE(frames.m_reportTrayIcon.HasWindow());
@@ -83,7 +83,7 @@ TEST_F(TrayTest, ReportIconOnceInActiveReportMode) {
 
 TEST_F(TrayTest, NoSessionIconWithoutItsPicture) {
   coretest::UseTestResources();  // a resource library without the tray icons
-  theApp.m_strAppModeText = "ActiveReport";
+  theApp.m_strExcelMarker = "ActiveReport";
   CFrameMgr frames;
   EXPECT_FALSE(frames.CreateTrayIcons());
   EXPECT_FALSE(frames.m_reportTrayIcon.HasWindow());

@@ -32,18 +32,19 @@ TEST(ProcessUtil, EndsTheUsersProcessesOfAProgram) {
 TEST(ProcessUtil, PaneKindsAndEdition) {
   theApp.m_strAppID = "KOP";
   theApp.SetTradeMode(0);
-  theApp.m_setAllowedPaneKinds.clear();
+  theApp.m_setHiddenPaneKinds.clear();
   EXPECT_TRUE(IsPaneKindHidden(14));
   EXPECT_TRUE(IsPaneKindHidden(15));
   EXPECT_TRUE(IsPaneKindHidden(17));
   EXPECT_FALSE(IsPaneKindHidden(11));
   theApp.SetTradeMode(2);
   EXPECT_FALSE(IsPaneKindHidden(17));
-  theApp.m_setAllowedPaneKinds = {1, 4, 10, 12, 13, 16};
-  EXPECT_FALSE(IsPaneKindHidden(10));
-  EXPECT_TRUE(IsPaneKindHidden(11));
-  EXPECT_TRUE(IsPaneKindHidden(17));
-  theApp.m_setAllowedPaneKinds.clear();
+  // The US edition's hidden kinds.
+  theApp.m_setHiddenPaneKinds = {1, 4, 10, 12, 13, 16};
+  EXPECT_TRUE(IsPaneKindHidden(10));
+  EXPECT_FALSE(IsPaneKindHidden(11));
+  EXPECT_FALSE(IsPaneKindHidden(17));
+  theApp.m_setHiddenPaneKinds.clear();
   theApp.SetTradeMode(0);
   EXPECT_TRUE(IsNotUsEdition());
   theApp.m_strAppID = "KOPUS";

@@ -84,8 +84,7 @@ BOOL KillProcessById(DWORD pid, DWORD waitMs) {
 BOOL IsPaneKindHidden(int kind) {
   bool hidden = kind == 14 || kind == 15;
   if (kind == 17 && theApp.GetTradeMode() != 2) hidden = true;
-  const std::set<int>& allowed = theApp.GetAllowedPaneKinds();
-  if (!allowed.empty() && !allowed.count(kind)) hidden = true;
+  if (theApp.GetHiddenPaneKinds().count(kind)) hidden = true;
   return hidden;
 }
 

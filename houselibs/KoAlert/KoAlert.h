@@ -24,7 +24,10 @@
 #include "base/cstring.h"
 #include "ui/wnd.h"
 
+namespace ZRAPPV2 {
 class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
 class CKOSymbolListMgr;
 class CSymbolTableMgr;
 

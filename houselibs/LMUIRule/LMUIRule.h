@@ -11,7 +11,10 @@
 #include "base/cstring.h"
 #include "base/wintypes.h"
 
+namespace ZRAPPV2 {
 class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
 class CWnd;
 
 class CLMUIRuleAPI {

@@ -12,7 +12,10 @@
 
 class IZRSymbolAlertData;
 class IZRSymbolAlertDataHandle;
+namespace ZRAPPV2 {
 class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
 class IAlertMgr;
 class ICloudAlertMgr;
 

@@ -12,7 +12,10 @@
 
 #include "base/wintypes.h"
 
+namespace ZRAPPV2 {
 class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
 class CWnd;
 class CKOSymbolListMgr;
 

@@ -33,7 +33,10 @@
 #include "base/cstring.h"
 #include "base/wintypes.h"
 
+namespace ZRAPPV2 {
 class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
 class CWnd;
 
 enum koCloudFileType : int { koCloudFile_SymbolList = 1, koCloudFile_AlertList = 4, koCloudFile_FavIndicator = 8 };

@@ -24,6 +24,7 @@ class ICloudAlertURLMgr {
   virtual bool Reload() = 0;
   virtual std::string GetUrl(int id) = 0;
 };
+using ZRAPPV2::IZRAppV2;
 
 ICloudAlertMgr* CloudAlertMgr();
 // (application service, URL manager, alert service of the alert library)

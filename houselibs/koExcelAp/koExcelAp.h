@@ -10,7 +10,10 @@
 #include "base/cstring.h"
 #include "base/wintypes.h"
 
+namespace ZRAPPV2 {
 class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
 
 BOOL InitExcelServer(int enable, int flags);
 void FiniExcelServer();

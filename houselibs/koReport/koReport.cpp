@@ -128,3 +128,5 @@ void CDatReportCtrl::AdjustColWidth(BOOL bSpread, int nItemIndex, int nMinWidth)
 }
 
 IMPLEMENT_DYNCREATE(CKotReportCtrl, CDatReportCtrl)
+
+BOOL koReportInit() { return CXTPReportControl::RegisterWindowClass(nullptr); }

@@ -9,6 +9,10 @@
 
 #include "koReportBase/koReportBase.h"
 
+// Starts the library: the report control's window class is registered, so
+// that dialog templates may name it. TRUE when it is.
+BOOL koReportInit();
+
 // A record for virtual mode: the control asks it for the text of a row in
 // a column (for measuring); the base answers the caption of its item.
 class CStockTradeRec : public CXTPReportRecord {

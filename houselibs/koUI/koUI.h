@@ -23,3 +23,4 @@
 #include "koUI/KotTab.h"
 #include "koUI/ColorPopup.h"
 #include "koUI/ColorListCtrl.h"
+#include "koUI/OleInit.h"

@@ -12,7 +12,10 @@
 
 class IZRSymbolAlertMgr;
 class IZRSymbolAlertData;
+namespace ZRAPPV2 {
 class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
 
 IZRSymbolAlertMgr* GetIZRSymbolAlertMgr();
 BOOL InitZRSymbolAlertMgr(IZRSymbolAlertData* data, IZRAppV2* app);

@@ -20,7 +20,10 @@
 #include "base/wintypes.h"
 
 struct mInitParameter;
+namespace ZRAPPV2 {
 class IZRAppV2;
+}
+using ZRAPPV2::IZRAppV2;
 class CMiniZRWnd;
 
 BOOL InitMiniZR();

@@ -379,6 +379,7 @@ class FileObject : public KernelObject {
   void OnClose() override { Release(); }
 
   int fd() const { return m_fd; }
+  int ChildDescriptor() const override { return m_fd; }
   const std::string& path() const { return m_path; }
   DWORD access() const { return m_access; }
   DWORD share() const { return m_share; }

@@ -34,6 +34,9 @@ class KernelObject {
   virtual BOOL Read(void* buffer, DWORD size, DWORD* read);
   virtual BOOL Write(const void* buffer, DWORD size, DWORD* written);
   virtual BOOL Flush();
+  // The descriptor a started process gets when the handle is one of its
+  // standard handles (STARTF_USESTDHANDLES); -1 when it cannot be one.
+  virtual int ChildDescriptor() const { return -1; }
   // Called when the last handle to the object is closed.
   virtual void OnClose() {}
 };

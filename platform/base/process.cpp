@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "base/cstring.h"
+#include "base/file.h"
 #include "base/memory.h"
 #include "base/paths.h"
 #include "base/sync.h"
@@ -284,6 +285,8 @@ std::shared_ptr<ProcessObject> spawn(const std::vector<std::string>& argv, const
     dir = HostPath(options.workingDirectory);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   }
+  for (int i = 0; i < 3; ++i)
+    if (options.standardDescriptors[i] >= 0) posix_spawn_file_actions_adddup2(&actions, options.standardDescriptors[i], i);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t none, defaults;
@@ -360,6 +363,89 @@ bool apply_nice_to(pid_t who, int nice) {
 }
 
 std::wstring widen(const std::string& s) { return KoUtf8ToWide(s); }
+
+
+// Writes everything to a descriptor; a reader that went away (EPIPE) ends
+// the write without raising SIGPIPE in this process.
+bool WriteAllIgnoringPipe(int fd, const std::string& data) {
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &block, &old);
+  size_t done = 0;
+  bool ok = true;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      if (errno == EPIPE) {
+        struct timespec zero = {0, 0};
+        sigtimedwait(&block, nullptr, &zero);
+      }
+      break;
+    }
+    done += size_t(n);
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return ok;
+}
+
+// One end of an anonymous pipe.
+class PipeEnd : public KernelObject {
+ public:
+  PipeEnd(int fd, bool reader) : m_fd(fd), m_reader(reader) {}
+  ~PipeEnd() override { OnClose(); }
+  const char* Kind() const override { return "Pipe"; }
+
+  BOOL Read(void* buffer, DWORD size, DWORD* read) override {
+    if (read) *read = 0;
+    if (!m_reader || m_fd < 0) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    if (size == 0) return TRUE;
+    ssize_t n;
+    do {
+      n = ::read(m_fd, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    if (n == 0) {
+      SetLastError(ERROR_BROKEN_PIPE);
+      return FALSE;
+    }
+    if (n < 0) {
+      SetLastErrorFromErrno(errno);
+      return FALSE;
+    }
+    if (read) *read = DWORD(n);
+    return TRUE;
+  }
+
+  BOOL Write(const void* buffer, DWORD size, DWORD* written) override {
+    if (written) *written = 0;
+    if (m_reader || m_fd < 0) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    if (!WriteAllIgnoringPipe(m_fd, std::string(static_cast<const char*>(buffer), size))) {
+      SetLastError(ERROR_NO_DATA);
+      return FALSE;
+    }
+    if (written) *written = size;
+    return TRUE;
+  }
+
+  int ChildDescriptor() const override { return m_fd; }
+
+  void OnClose() override {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+
+ private:
+  int m_fd;
+  bool m_reader;
+};
 
 }  // namespace
 
@@ -471,7 +557,7 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if ((flags & CREATE_SUSPENDED) || (startupInfo && (startupInfo->dwFlags & STARTF_USESTDHANDLES))) {
+  if (flags & CREATE_SUSPENDED) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
   }
@@ -493,6 +579,26 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
     } else {
       for (auto* c = static_cast<const char*>(environment); *c; c += std::strlen(c) + 1)
         options.environment.emplace_back(c);
+    }
+  }
+  if (startupInfo && (startupInfo->dwFlags & STARTF_USESTDHANDLES)) {
+    HANDLE std[3] = {startupInfo->hStdInput, startupInfo->hStdOutput, startupInfo->hStdError};
+    for (int i = 0; i < 3; ++i)
+      if (auto o = ko::LookupHandle(std[i])) options.standardDescriptors[i] = o->ChildDescriptor();
+  }
+  if (ko::find_program(argv[0]).empty()) {
+    std::string output;
+    DWORD code = 0;
+    if (ko::RunBuiltinCommand(argv, output, code)) {
+      int fd = options.standardDescriptors[1] >= 0 ? options.standardDescriptors[1] : STDOUT_FILENO;
+      ko::WriteAllIgnoringPipe(fd, output);
+      auto done = std::make_shared<ko::ProcessObject>(0);
+      ko::mark_exited(*done, code);
+      processInfo->hProcess = ko::RegisterHandle(done);
+      processInfo->hThread = ko::RegisterHandle(std::make_shared<ko::ProcessThreadObject>(done));
+      processInfo->dwProcessId = 0;
+      processInfo->dwThreadId = 0;
+      return TRUE;
     }
   }
   auto p = ko::spawn(argv, options);
@@ -756,4 +862,19 @@ LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* argc) {
   argv[wide.size()] = nullptr;
   *argc = int(wide.size());
   return argv;
+}
+
+BOOL CreatePipe(PHANDLE readPipe, PHANDLE writePipe, LPSECURITY_ATTRIBUTES, DWORD) {
+  if (!readPipe || !writePipe) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    ko::SetLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  *readPipe = ko::RegisterHandle(std::make_shared<ko::PipeEnd>(fds[0], true));
+  *writePipe = ko::RegisterHandle(std::make_shared<ko::PipeEnd>(fds[1], false));
+  return TRUE;
 }

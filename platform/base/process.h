@@ -90,10 +90,17 @@ typedef PROCESS_INFORMATION* PPROCESS_INFORMATION;
 
 // Starts a program. hProcess and hThread are both signalled when it exits
 // (hThread stands for its main thread; dwThreadId is the process id, as the
-// main thread's id is here). Not supported (FALSE, ERROR_NOT_SUPPORTED):
-// CREATE_SUSPENDED and STARTF_USESTDHANDLES; the child inherits this
-// process's standard input and output. Console and window flags have no
+// main thread's id is here). With STARTF_USESTDHANDLES the child's standard
+// input, output and error are the given handles (pipe ends of CreatePipe or
+// files; a null or unusable handle leaves that one as this process's);
+// otherwise the child inherits this process's. Not supported (FALSE,
+// ERROR_NOT_SUPPORTED): CREATE_SUSPENDED. Console and window flags have no
 // effect. A priority class in `flags` is set on the child.
+//
+// Windows commands that have no program here are answered in this process
+// when no program of that name is found: "wmic" (see shell/sysinfo.h)
+// writes its answer to the standard output given and "ends" at once; its
+// process id is 0.
 BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                     LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD flags, LPVOID environment,
                     LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo, LPPROCESS_INFORMATION processInfo);
@@ -151,6 +158,40 @@ inline LPSTR GetCommandLine() { return GetCommandLineA(); }
 // program's path alone. One block: free it with LocalFree.
 LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* argc);
 
+// An anonymous pipe: ReadFile on the read end waits for data and returns
+// what is there (up to the size asked); once every write end is closed and
+// the data read, it fails with ERROR_BROKEN_PIPE. WriteFile fails with
+// ERROR_NO_DATA once the read end is closed. The ends are not inherited by
+// started programs except as their standard handles. The size is a hint.
+BOOL CreatePipe(PHANDLE readPipe, PHANDLE writePipe, LPSECURITY_ATTRIBUTES attributes, DWORD size);
+
+// Memory counters of a process (this one or another of the user's), from
+// /proc: the peak working set is the peak resident size, the working set
+// the resident size, the page-file usage the private (anonymous) size.
+// cb must be at least the structure's size.
+struct PROCESS_MEMORY_COUNTERS {
+  DWORD cb;
+  DWORD PageFaultCount;
+  SIZE_T PeakWorkingSetSize;
+  SIZE_T WorkingSetSize;
+  SIZE_T QuotaPeakPagedPoolUsage;
+  SIZE_T QuotaPagedPoolUsage;
+  SIZE_T QuotaPeakNonPagedPoolUsage;
+  SIZE_T QuotaNonPagedPoolUsage;
+  SIZE_T PagefileUsage;
+  SIZE_T PeakPagefileUsage;
+};
+typedef PROCESS_MEMORY_COUNTERS* PPROCESS_MEMORY_COUNTERS;
+BOOL GetProcessMemoryInfo(HANDLE process, PPROCESS_MEMORY_COUNTERS counters, DWORD cb);
+#define K32GetProcessMemoryInfo GetProcessMemoryInfo
+// Working-set limits. Linux sets none: the sizes given are kept and
+// reported back (Windows' defaults, 200 KiB and 1380 KiB, until set) but
+// not enforced. Both sizes (SIZE_T)-1 empty the working set: the heap's
+// free memory goes back to the system. Only this process.
+BOOL GetProcessWorkingSetSize(HANDLE process, SIZE_T* minimum, SIZE_T* maximum);
+BOOL SetProcessWorkingSetSize(HANDLE process, SIZE_T minimum, SIZE_T maximum);
+BOOL EmptyWorkingSet(HANDLE process);
+
 namespace ko {
 
 // The Microsoft C run-time rules. The first argument (the program) ends at
@@ -171,6 +212,9 @@ struct ProcessOptions {
   // "NAME=value" entries forming the whole environment; empty: this
   // process's environment.
   std::vector<std::string> environment;
+  // Descriptors that become the child's standard input, output and error;
+  // -1: this process's.
+  int standardDescriptors[3] = {-1, -1, -1};
 };
 // Starts argv[0] with the argument vector as it stands (the program is found
 // as described above). Returns a waitable process handle, or NULL with
@@ -183,5 +227,11 @@ HANDLE StartProcess(const std::vector<std::string>& argv, const ProcessOptions& 
 // applying one to a thread (0: the calling thread). True when applied.
 int PriorityClassNice();
 bool ApplyNice(DWORD tid, int nice);
+
+// A Windows command answered in this process (see CreateProcess): the
+// argument vector (argv[0] the command's name as given) -> its exit code,
+// with what it prints in `output`. False when no command of that name is
+// answered here.
+bool RunBuiltinCommand(const std::vector<std::string>& argv, std::string& output, DWORD& exitCode);
 
 }  // namespace ko

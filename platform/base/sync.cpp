@@ -264,7 +264,9 @@ class NameMarker {
 };
 
 std::mutex g_namesMutex;
-std::map<std::string, std::weak_ptr<KernelObject>> g_names;
+// Kept to the very end of the process: named objects still open when the
+// handle table goes at exit take their names out of it.
+std::map<std::string, std::weak_ptr<KernelObject>>& g_names = *new std::map<std::string, std::weak_ptr<KernelObject>>;
 
 std::string object_name(LPCSTR name) {
   std::string n = name;

@@ -60,10 +60,12 @@ typedef BOOL* LPBOOL;
 typedef int* LPINT;
 typedef WORD* LPWORD;
 typedef UINT* LPUINT;
+typedef UINT* PUINT;
 typedef COLORREF* LPCOLORREF;
 
 #define DECLARE_KO_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__* name
 typedef void* HANDLE;
+typedef HANDLE* PHANDLE;
 DECLARE_KO_HANDLE(HWND);
 DECLARE_KO_HANDLE(HDC);
 DECLARE_KO_HANDLE(HINSTANCE);

@@ -613,6 +613,10 @@ BOOL Send(Request& r, std::string body) {
     if (!HasRequestHeader(r, "Accept-Encoding")) add("Accept-Encoding:");
   }
   for (const auto& h : r.headers) add(h.value.empty() ? h.name + ";" : h.line);
+  if (!(r.flags & INTERNET_FLAG_NO_COOKIES) && !HasRequestHeader(r, "Cookie")) {
+    std::string cookies = ko::CookieHeaderFor(url);
+    if (!cookies.empty()) add("Cookie: " + cookies);
+  }
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
   // Redirects.

@@ -394,6 +394,21 @@ BOOL InternetCrackUrlA(LPCSTR url, DWORD urlLength, DWORD flags, LPURL_COMPONENT
 BOOL InternetCanonicalizeUrlA(LPCSTR url, LPSTR buffer, LPDWORD length, DWORD flags);
 BOOL InternetCreateUrlA(LPURL_COMPONENTSA components, DWORD flags, LPSTR url, LPDWORD length);
 
+// Cookies of the user's http and https addresses. InternetSetCookie takes
+// the cookie's name (or null, when the data begins with "name=") and its
+// data: the value, then "; "-separated attributes expires, max-age, path,
+// domain (the host or a domain above it, else ERROR_INVALID_PARAMETER),
+// secure and httponly. Without expires or max-age it lives as long as the
+// process; with them it is kept in "<KO_HOME>/Cookies/cookies.txt", a file
+// only the user may read, until it expires; a date in the past removes it.
+// InternetGetCookie gives "name=value; ..." of the cookies the address may
+// receive (ERROR_NO_MORE_ITEMS when none); a null buffer asks for the size.
+// Requests send those cookies in a "Cookie" header unless the request has
+// its own or INTERNET_FLAG_NO_COOKIES. Cookies that servers set in their
+// answers are not stored.
+BOOL InternetSetCookieA(LPCSTR url, LPCSTR name, LPCSTR data);
+BOOL InternetGetCookieA(LPCSTR url, LPCSTR name, LPSTR data, LPDWORD size);
+
 #define InternetOpen InternetOpenA
 #define InternetConnect InternetConnectA
 #define HttpOpenRequest HttpOpenRequestA
@@ -409,11 +424,17 @@ BOOL InternetCreateUrlA(LPURL_COMPONENTSA components, DWORD flags, LPSTR url, LP
 #define InternetCrackUrl InternetCrackUrlA
 #define InternetCanonicalizeUrl InternetCanonicalizeUrlA
 #define InternetCreateUrl InternetCreateUrlA
+#define InternetSetCookie InternetSetCookieA
+#define InternetGetCookie InternetGetCookieA
 
 namespace ko {
 
 // A PEM file of certificate authorities trusted in addition to the system's
 // (empty: none). Overrides KO_CA_FILE for the rest of the process.
 void SetInternetCaFile(const std::string& path);
+// The "Cookie" header value for an address ("" when no cookie applies).
+std::string CookieHeaderFor(const std::string& url);
+// Drops the cookies held in memory (the file's are read again on next use).
+void ForgetSessionCookies();
 
 }  // namespace ko

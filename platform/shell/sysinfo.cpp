@@ -1,6 +1,7 @@
 #include "shell/sysinfo.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
 #include <net/if.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "base/cp950.h"
+#include "base/paths.h"
+#include "base/process.h"
 
 namespace {
 
@@ -219,3 +222,84 @@ BOOL IsWow64Process(HANDLE, BOOL* wow64) {
   *wow64 = FALSE;
   return TRUE;
 }
+
+namespace {
+
+std::string FirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  if (!in || !std::getline(in, line)) return std::string();
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  size_t start = 0;
+  while (start < line.size() && std::isspace(static_cast<unsigned char>(line[start]))) ++start;
+  return line.substr(start);
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+namespace ko {
+
+std::vector<std::string> MachineSerialNumbers(bool disks) {
+  std::vector<std::string> out;
+  if (!disks) {
+    std::string serial;
+    for (const char* f : {"product_serial", "board_serial", "chassis_serial"}) {
+      serial = FirstLine(std::string("/sys/class/dmi/id/") + f);
+      if (!serial.empty()) break;
+    }
+    out.push_back(serial);
+    return out;
+  }
+  std::vector<std::string> names;
+  if (DIR* d = opendir("/sys/block")) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n[0] == '.' || StartsWith(n, "loop") || StartsWith(n, "ram") || StartsWith(n, "zram") ||
+          StartsWith(n, "dm-") || StartsWith(n, "md") || StartsWith(n, "sr") || StartsWith(n, "nbd"))
+        continue;
+      names.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) {
+    std::string base = "/sys/block/" + n;
+    std::string serial = FirstLine(base + "/device/serial");
+    if (serial.empty()) serial = FirstLine(base + "/serial");
+    if (serial.empty()) {
+      // SCSI and SATA disks name it in their vital product data identifier.
+      std::string wwid = FirstLine(base + "/device/wwid");
+      size_t blank = wwid.rfind(' ');
+      if (!wwid.empty()) serial = blank == std::string::npos ? wwid : wwid.substr(blank + 1);
+    }
+    out.push_back(serial);
+  }
+  return out;
+}
+
+bool RunBuiltinCommand(const std::vector<std::string>& argv, std::string& output, DWORD& exitCode) {
+  if (argv.empty()) return false;
+  std::string name = argv[0];
+  size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  if (!EqualsNoCase(name, "wmic") && !EqualsNoCase(name, "wmic.exe")) return false;
+  output.clear();
+  exitCode = 1;
+  if (argv.size() != 4 || !EqualsNoCase(argv[2], "get") || !EqualsNoCase(argv[3], "SerialNumber")) return true;
+  bool disks = EqualsNoCase(argv[1], "DiskDrive");
+  if (!disks && !EqualsNoCase(argv[1], "BIOS")) return true;
+  std::vector<std::string> serials = MachineSerialNumbers(disks);
+  size_t width = std::strlen("SerialNumber");
+  for (const std::string& s : serials) width = std::max(width, s.size());
+  width += 2;
+  auto row = [&](const std::string& text) { output += text + std::string(width - text.size(), ' ') + "\r\r\n"; };
+  row("SerialNumber");
+  for (const std::string& s : serials) row(s);
+  output += "\r\r\n";
+  exitCode = 0;
+  return true;
+}
+
+}  // namespace ko

@@ -7,11 +7,23 @@
 // ("0.0.0.0" when it has none), the gateway the default route through it.
 // DHCP, WINS and lease facts are not known and read as off and empty.
 //
+// "wmic BIOS get SerialNumber" and "wmic DiskDrive get SerialNumber" (any
+// letter case) are answered here when a program is started with them (see
+// CreateProcess): the column title "SerialNumber", then one line per
+// machine or disk, padded with blanks, lines ending in "\r\r\n" and a
+// last empty line, as wmic prints them. The BIOS serial is the firmware's
+// product serial (then the board's, then the chassis'), the disks' those
+// the kernel reports for the machine's disks in name order; a serial that
+// cannot be read (the firmware's usually need root) is blank. Any other
+// wmic query prints nothing and ends with exit code 1.
+//
 // The system version reported is that of Windows 8 (6.2, build 9200), which
 // Windows itself reports to programs that do not declare a newer one.
 #pragma once
 
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "base/wintypes.h"
 
@@ -117,3 +129,9 @@ BOOL IsWow64Process(HANDLE process, BOOL* wow64);
 #define GetComputerName GetComputerNameA
 #define GetUserName GetUserNameA
 #define GetVersionEx GetVersionExA
+
+namespace ko {
+// The serial numbers wmic reports (see above): the BIOS's (one entry, maybe
+// empty) or the disks' (one per disk).
+std::vector<std::string> MachineSerialNumbers(bool disks);
+}  // namespace ko

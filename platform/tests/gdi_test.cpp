@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/process.h"
 #include "ui/gdi.h"
 
 namespace {
@@ -1030,3 +1031,14 @@ TEST(GdiBlt, DibBitsRoundTrip) {
 }
 
 }  // namespace
+
+TEST(GdiObjects, GuiResourcesCountTheLiveObjects) {
+  DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+  HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
+  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before + 2);
+  DeleteObject(pen);
+  DeleteObject(brush);
+  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), 0u);
+}

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -726,3 +727,59 @@ TEST(NetUrlTest, CanonicalizeAndCreate) {
 }
 
 }  // namespace
+
+TEST_F(NetTest, CookiesGoToMatchingAddressesAndPersistentOnesStayPrivate) {
+  ko::ForgetSessionCookies();
+  RawHttpServer server([&](const RawRequest&) { return Response(200, "OK", "ok", {}); });
+  std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+  ASSERT_TRUE(InternetSetCookieA((base + "/app/page.aspx").c_str(), "RH_COOKIE", "k1$:x"));
+  ASSERT_TRUE(InternetSetCookieA(base.c_str(), nullptr, "KOPUser=amy; path=/"));
+  ASSERT_TRUE(InternetSetCookieA(base.c_str(), "Kept", "1; expires=Fri, 01 Jan 2100 00:00:00 GMT"));
+  ASSERT_TRUE(InternetSetCookieA(base.c_str(), "Secret", "s; secure"));
+  EXPECT_FALSE(InternetSetCookieA(base.c_str(), "Bad", "v; domain=example.com"));
+  EXPECT_FALSE(InternetSetCookieA("ftp://127.0.0.1/", "A", "1"));
+
+  // The cookie of "/app" goes below it only; secure ones over https only.
+  char buf[256];
+  DWORD n = sizeof buf;
+  ASSERT_TRUE(InternetGetCookieA((base + "/app/x").c_str(), nullptr, buf, &n));
+  EXPECT_STREQ(buf, "RH_COOKIE=k1$:x; KOPUser=amy; Kept=1");
+  n = sizeof buf;
+  ASSERT_TRUE(InternetGetCookieA((base + "/other").c_str(), "Kept", buf, &n));
+  EXPECT_STREQ(buf, "Kept=1");
+  n = 0;
+  EXPECT_TRUE(InternetGetCookieA(base.c_str(), nullptr, nullptr, &n));
+  EXPECT_EQ(n, std::strlen("KOPUser=amy; Kept=1") + 1);
+  n = sizeof buf;
+  EXPECT_FALSE(InternetGetCookieA("http://elsewhere.test/", nullptr, buf, &n));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_ITEMS));
+
+  HINTERNET r = Open(server.Port(), "GET", "/app/list");
+  ASSERT_TRUE(HttpSendRequestA(r, nullptr, 0, nullptr, 0));
+  ReadAll(r);
+  InternetCloseHandle(r);
+  r = Open(server.Port(), "GET", "/app/list", INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_COOKIES);
+  ASSERT_TRUE(HttpSendRequestA(r, nullptr, 0, nullptr, 0));
+  ReadAll(r);
+  InternetCloseHandle(r);
+  auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].Header("Cookie"), "RH_COOKIE=k1$:x; KOPUser=amy; Kept=1");
+  EXPECT_EQ(requests[1].Header("Cookie"), "");
+
+  // Only the persistent cookie is on disk, in a file of the user's alone;
+  // a past date removes it.
+  std::filesystem::path file = kotest::KoHome() / "Cookies" / "cookies.txt";
+  std::ifstream in(file);
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(content.find("Kept\t1\t127.0.0.1"), std::string::npos);
+  EXPECT_EQ(content.find("RH_COOKIE"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ko::ForgetSessionCookies();
+  n = sizeof buf;
+  ASSERT_TRUE(InternetGetCookieA(base.c_str(), nullptr, buf, &n));
+  EXPECT_STREQ(buf, "Kept=1");
+  ASSERT_TRUE(InternetSetCookieA(base.c_str(), "Kept", "0; expires=Thu, 01 Jan 1970 00:00:01 GMT"));
+  n = sizeof buf;
+  EXPECT_FALSE(InternetGetCookieA(base.c_str(), nullptr, buf, &n));
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "afx.h"
+#include "shell/sysinfo.h"
 #include "testkit/test_env.h"
 
 namespace {
@@ -137,10 +138,104 @@ TEST_F(ProcessTest, ExitCodesAndWaits) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(ko::StartProcess({}), nullptr);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
-  si.dwFlags = STARTF_USESTDHANDLES;
   char t[] = "/bin/true";
-  EXPECT_FALSE(CreateProcess(nullptr, t, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  EXPECT_FALSE(CreateProcess(nullptr, t, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si, &pi));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
+}
+
+namespace {
+
+// Runs a command line with its output and errors into a pipe and returns
+// what it printed, read in pieces of at most `piece` bytes.
+std::string Capture(const char* commandLine, DWORD piece, DWORD* exitCode = nullptr) {
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  STARTUPINFO si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = writeEnd;
+  si.hStdError = writeEnd;
+  PROCESS_INFORMATION pi = {};
+  std::string line = commandLine;
+  BOOL started = CreateProcess(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  CloseHandle(writeEnd);
+  std::string out;
+  if (started) {
+    std::vector<char> buf(piece);
+    DWORD n = 0;
+    while (::ReadFile(readEnd, buf.data(), piece, &n, nullptr)) {
+      EXPECT_LE(n, piece);
+      out.append(buf.data(), n);
+    }
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_BROKEN_PIPE));
+    if (exitCode) *exitCode = WaitExit(pi.hProcess);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
+  CloseHandle(readEnd);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ProcessTest, StandardHandlesGoToPipesAndWmicIsAnswered) {
+  // More than a chunk, in the order printed; errors into the same pipe.
+  std::string big(5000, 'x');
+  std::string cmd = "/bin/sh -c \"printf 'a'; printf 'E' >&2; printf '" + big + "'; printf 'z'\"";
+  DWORD code = 99;
+  EXPECT_EQ(Capture(cmd.c_str(), 1024, &code), "aE" + big + "z");
+  EXPECT_EQ(code, 0u);
+
+  // A pipe whose reader has gone fails the writer without ending it.
+  HANDLE r = nullptr, w = nullptr;
+  ASSERT_TRUE(CreatePipe(&r, &w, nullptr, 0));
+  CloseHandle(r);
+  DWORD written = 0;
+  EXPECT_FALSE(WriteFile(w, "abc", 3, &written, nullptr));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_DATA));
+  CloseHandle(w);
+
+  for (const char* query : {"wmic BIOS get SerialNumber", "WMIC.EXE diskdrive GET serialnumber"}) {
+    std::string out = Capture(query, 16, &code);
+    EXPECT_EQ(code, 0u) << query;
+    ASSERT_EQ(out.rfind("SerialNumber", 0), 0u) << out;
+    EXPECT_EQ(out.substr(out.size() - 6), "\r\r\n\r\r\n");
+  }
+  std::vector<std::string> bios = ko::MachineSerialNumbers(false);
+  ASSERT_EQ(bios.size(), 1u);
+  std::string line = Capture("wmic BIOS get SerialNumber", 64);
+  EXPECT_NE(line.find("\r\r\n" + bios[0]), std::string::npos);
+  EXPECT_EQ(Capture("wmic os get caption", 64, &code), "");
+  EXPECT_EQ(code, 1u);
+}
+
+TEST(ProcessMemory, CountersAndWorkingSet) {
+  PROCESS_MEMORY_COUNTERS c = {};
+  EXPECT_FALSE(GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c - 1));
+  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c));
+  EXPECT_EQ(c.cb, sizeof c);
+  EXPECT_GT(c.WorkingSetSize, 1024u * 1024u);
+  EXPECT_GE(c.PeakWorkingSetSize, c.WorkingSetSize);
+  EXPECT_GT(c.PageFaultCount, 0u);
+  SIZE_T lo = 0, hi = 0;
+  ASSERT_TRUE(GetProcessWorkingSetSize(GetCurrentProcess(), &lo, &hi));
+  EXPECT_LE(lo, hi);
+  EXPECT_TRUE(SetProcessWorkingSetSize(GetCurrentProcess(), 4096 * 100, 4096 * 1000));
+  ASSERT_TRUE(GetProcessWorkingSetSize(GetCurrentProcess(), &lo, &hi));
+  EXPECT_EQ(lo, SIZE_T(4096 * 100));
+  EXPECT_EQ(hi, SIZE_T(4096 * 1000));
+  EXPECT_FALSE(SetProcessWorkingSetSize(GetCurrentProcess(), 10, 5));
+  EXPECT_TRUE(SetProcessWorkingSetSize(GetCurrentProcess(), SIZE_T(-1), SIZE_T(-1)));
+  // Another of the user's processes has counters too.
+  HANDLE child = ko::StartProcess({"/bin/sleep", "30"});
+  ASSERT_NE(child, nullptr);
+  PROCESS_MEMORY_COUNTERS other = {};
+  EXPECT_TRUE(GetProcessMemoryInfo(child, &other, sizeof other));
+  EXPECT_GT(other.WorkingSetSize, 0u);
+  EXPECT_FALSE(SetProcessWorkingSetSize(child, SIZE_T(-1), SIZE_T(-1)));
+  TerminateProcess(child, 1);
+  WaitForSingleObject(child, INFINITE);
+  CloseHandle(child);
 }
 
 TEST_F(ProcessTest, ArgumentsReachTheProgramUnchanged) {

@@ -507,6 +507,25 @@ TEST_F(ResourceTest, VersionBlockAnswersVerQueryValuePaths) {
   EXPECT_FALSE(ko::QueryVersionValue(block.data(), block.size() / 2, "\\StringFileInfo", &v, &len));
 }
 
+TEST_F(ResourceTest, FileVersionInfoReadsTheBlockOfALibraryFile) {
+  const char* file = KO_BUILD_DIR "/libkoTestRes.so";
+  DWORD handle = 7;
+  DWORD size = GetFileVersionInfoSizeA(file, &handle);
+  ASSERT_GT(size, 0u);
+  EXPECT_EQ(handle, 0u);
+  std::vector<char> data(size);
+  EXPECT_FALSE(GetFileVersionInfoA(file, 0, size - 1, data.data()));
+  ASSERT_TRUE(GetFileVersionInfoA(file, 0, size, data.data()));
+  LPVOID v = nullptr;
+  UINT len = 0;
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\StringFileInfo\\040404b0\\InternalName", &v, &len));
+  EXPECT_STREQ(static_cast<const char*>(v), "KOPBRVN");
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\", &v, &len));
+  EXPECT_EQ(static_cast<const VS_FIXEDFILEINFO*>(v)->dwFileVersionMS, 0x00020008u);
+  EXPECT_FALSE(VerQueryValueA(data.data(), "\\StringFileInfo\\040404b0\\Nothing", &v, &len));
+  EXPECT_EQ(GetFileVersionInfoSizeA(KO_BUILD_DIR "/no-such-library.so", &handle), 0u);
+}
+
 // ---- dialog units
 
 TEST(DialogUnits, MapLikeMapDialogRectWithRounding) {

@@ -1214,18 +1214,22 @@ CXTPReportControl::~CXTPReportControl() {
   delete m_pPaintManager;
 }
 
+BOOL CXTPReportControl::RegisterWindowClass(HINSTANCE hInstance) {
+  HINSTANCE inst = hInstance ? hInstance : AfxGetInstanceHandle();
+  WNDCLASS wc{};
+  if (::GetClassInfo(inst, kReportClass, &wc)) return TRUE;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = ::DefWindowProc;
+  wc.hInstance = inst;
+  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = kReportClass;
+  return ::RegisterClass(&wc) ? TRUE : FALSE;
+}
+
 BOOL CXTPReportControl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID, CCreateContext*) {
   static LPCTSTR cls = nullptr;
   if (!cls) {
-    WNDCLASS wc{};
-    if (!::GetClassInfo(AfxGetInstanceHandle(), kReportClass, &wc)) {
-      wc.style = CS_DBLCLKS;
-      wc.lpfnWndProc = ::DefWindowProc;
-      wc.hInstance = AfxGetInstanceHandle();
-      wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-      wc.lpszClassName = kReportClass;
-      ::RegisterClass(&wc);
-    }
+    RegisterWindowClass(nullptr);
     cls = kReportClass;
   }
   if (!CWnd::Create(cls, nullptr, dwStyle | WS_VSCROLL | WS_HSCROLL, rect, pParentWnd, nID)) return FALSE;

@@ -655,6 +655,9 @@ class CXTPReportControl : public CWnd {
   CXTPReportControl();
   ~CXTPReportControl() override;
 
+  // Registers the control's window class "XTPReport" (the program's module
+  // when null); TRUE when it is registered.
+  static BOOL RegisterWindowClass(HINSTANCE hInstance = nullptr);
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
                       CCreateContext* pContext = nullptr);
 

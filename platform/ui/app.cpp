@@ -1,5 +1,6 @@
 // The application object and the program entry.
 #include "ui/app.h"
+#include "ui/modal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +140,9 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
   m_hThread = ::GetCurrentThread();
   m_nThreadID = ::GetCurrentThreadId();
   ko::SetCurrentWinThread(this);
+  // The thread's message loop and pre-translation are the window layer's,
+  // also when no one starts the platform (the object is made before main).
+  ko::InstallThreadMessageLoop();
 }
 
 CWinApp::~CWinApp() {

@@ -83,16 +83,23 @@ std::string FindConf() {
   if (const char* env = getenv("KO_FONTS_CONF"); env && *env && std::filesystem::exists(env)) return env;
   char exe[4096];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  std::filesystem::path dir;
   if (n > 0) {
     exe[n] = 0;
-    std::filesystem::path dir = std::filesystem::path(exe).parent_path();
+    dir = std::filesystem::path(exe).parent_path();
     for (auto p : {dir / "fonts" / "fonts.conf", dir.parent_path() / "fonts" / "fonts.conf"})
       if (std::filesystem::exists(p)) return p.string();
   }
-  // The source tree (build trees run from there). __FILE__ may be relative
-  // (compiler caches rewrite it); fontconfig needs the absolute path.
+  // The source tree (build trees run from there). A relative source path
+  // (a compiler cache may shorten it) is relative to the build folder, where
+  // the programs lie; fontconfig wants an absolute one.
   std::filesystem::path src = std::filesystem::path(__FILE__).parent_path().parent_path() / "fonts" / "fonts.conf";
-  if (std::filesystem::exists(src)) return std::filesystem::absolute(src).lexically_normal().string();
+  std::error_code ec;
+  if (src.is_relative() && !dir.empty()) {
+    for (auto base : {dir, dir.parent_path()})
+      if (std::filesystem::exists(base / src)) return std::filesystem::weakly_canonical(base / src, ec).string();
+  }
+  if (std::filesystem::exists(src)) return std::filesystem::absolute(src, ec).string();
   return {};
 }
 

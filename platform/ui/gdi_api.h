@@ -17,6 +17,12 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 int GetDeviceCaps(HDC hdc, int index);
 HWND WindowFromDC(HDC hdc);
 BOOL GdiFlush();
+// GR_GDIOBJECTS: the GDI objects of this process alive now (pens, brushes,
+// fonts, bitmaps, regions and DCs, stock objects included). Other flags and
+// other processes: 0 with ERROR_INVALID_PARAMETER.
+#define GR_GDIOBJECTS 0
+#define GR_USEROBJECTS 1
+DWORD GetGuiResources(HANDLE process, DWORD flags);
 
 // Objects.
 HGDIOBJ GetStockObject(int id);

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "base/process.h"
 #include "ui/font.h"
 #include "ui/gdi.h"
 #include "ui/gdi_internal.h"
@@ -663,4 +664,13 @@ BOOL GetBitmapDimensionEx(HBITMAP bmp, LPSIZE size) {
   if (!As<Bitmap>(bmp, OBJ_BITMAP) || !size) return FALSE;
   size->cx = size->cy = 0;
   return TRUE;
+}
+
+DWORD GetGuiResources(HANDLE process, DWORD flags) {
+  if (flags != GR_GDIOBJECTS || GetProcessId(process) != GetCurrentProcessId()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::lock_guard<std::mutex> lock(ko::gdi::RegistryLock());
+  return DWORD(ko::gdi::Registry().size());
 }

@@ -19,6 +19,7 @@
 #endif
 #if __has_include("ui/resource_formats.h")
 #include "ui/resource_formats.h"
+#include "ui/version_info.h"
 #endif
 #include "ui/tooltip.h"
 #include "ui/controls.h"
